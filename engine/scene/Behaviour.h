@@ -1,0 +1,74 @@
+#pragma once
+// A behaviour: a component of a scene object with the engine's lifecycle. Everything attached to a
+// scene object (colliders, cameras, UI parts, the game's own classes) is a behaviour.
+//
+// Order of calls: OnCreated (once, when its object is first active), OnEnabled (each time it becomes
+// enabled on an active object), OnFirstRun (once, at step 3 of the first frame after that, before its
+// first OnFrame), OnFrame (every frame, step 4), OnDisabled, OnDestroyed. App events: OnAppPause,
+// OnAppFocus, OnAppQuit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "time/Task.h"
+
+namespace eng {
+
+class SceneObject;
+class World;
+
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  SceneObject& Object() const { return *object_; }
+  World& GetWorld() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsActiveAndEnabled() const;
+  bool HasRun() const { return started_; }
+  uint64_t Order() const { return order_; }
+
+  // Starts a task owned by this behaviour; it runs at once until its first wait.
+  void StartTask(Task task);
+  void StopAllTasks();
+  // Delayed and repeating calls by name, in scaled time. They end with the object (destroyed or
+  // deactivated). Scheduling a name twice keeps both.
+  void CallLater(std::string name, float delay, std::function<void()> fn);
+  void CallRepeating(std::string name, float delay, float interval, std::function<void()> fn);
+  void CancelCall(std::string_view name);
+  void CancelAllCalls();
+  bool IsCallPending(std::string_view name) const;
+
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnFirstRun() {}
+  virtual void OnFrame() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnAppFocus(bool /*focused*/) {}
+  virtual void OnAppQuit() {}
+  // Called while the pointer enters or leaves this object's collider (set by the physics service).
+  virtual void OnPointerEnter() {}
+  virtual void OnPointerExit() {}
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  uint64_t order_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreated called
+  bool live_ = false;      // OnEnabled called and OnDisabled not since
+  bool started_ = false;   // OnFirstRun called
+  bool queuedStart_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace eng

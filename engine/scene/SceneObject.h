@@ -1,0 +1,145 @@
+#pragma once
+// A scene object: name, tag, layer, activity, a place in the transform hierarchy and behaviours.
+// Objects are made and destroyed through the World. A destroyed object stays in its parent's
+// children until the end of the frame.
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "scene/Behaviour.h"
+
+namespace eng {
+
+class World;
+
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  std::string name;
+  std::string tag;
+  int layer = 0;
+
+  uint64_t Id() const { return id_; }
+  World& GetWorld() const { return *world_; }
+  bool IsDestroyed() const { return destroyed_; }
+  int SceneId() const { return sceneId_; }
+
+  // Activity: its own flag, and whether it and all its parents are active.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+
+  // Hierarchy. keepWorld keeps the world position, rotation and scale.
+  SceneObject* Parent() const { return parent_; }
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  SceneObject* Child(int i) const;
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  SceneObject* FindChild(std::string_view childName) const;  // direct children only
+  bool IsDescendantOf(const SceneObject* other) const;
+
+  // Transform. Local values are relative to the parent.
+  glm::vec3 localPosition{0.f};
+  glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale{1.f};
+  glm::vec3 Position() const;
+  void SetPosition(glm::vec3 world);
+  glm::quat Rotation() const;
+  void SetRotation(glm::quat world);
+  glm::vec3 EulerAngles() const;  // degrees, world
+  void SetEulerAngles(glm::vec3 degrees);
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(glm::vec3 degrees);
+  void Rotate(glm::vec3 degrees);  // about the object's own axes
+  glm::vec3 LossyScale() const;
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 WorldMatrix() const;
+  glm::vec3 Forward() const;  // +z
+  glm::vec3 Up() const;       // +y
+  glm::vec3 Right() const;    // +x
+
+  // Behaviours.
+  template <class T, class... Args>
+  T& Add(Args&&... args);
+  template <class T>
+  T* Get() const;
+  template <class T>
+  std::vector<T*> GetAll() const;
+  template <class T>
+  T* GetInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetAllInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+
+ private:
+  friend class World;
+  SceneObject(World* world, uint64_t id, std::string n) : name(std::move(n)), world_(world), id_(id) {}
+  Behaviour& Attach(std::unique_ptr<Behaviour> b);
+  void RefreshActive(bool parentActive);
+
+  World* world_;
+  uint64_t id_;
+  int sceneId_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+// Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
+glm::quat QuatFromEuler(glm::vec3 degrees);
+glm::vec3 EulerFromQuat(glm::quat q);
+
+template <class T, class... Args>
+T& SceneObject::Add(Args&&... args) {
+  static_assert(std::is_base_of_v<Behaviour, T>);
+  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* SceneObject::Get() const {
+  for (auto& b : behaviours_)
+    if (!b->destroyed_)
+      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetAll() const {
+  std::vector<T*> out;
+  for (auto& b : behaviours_)
+    if (!b->destroyed_)
+      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* SceneObject::GetInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = Get<T>()) return t;
+  for (auto* c : children_)
+    if (auto* t = c->GetInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetAllInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (auto* t : GetAll<T>()) out.push_back(t);
+  for (auto* c : children_)
+    for (auto* t : c->GetAllInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,634 @@
+#include "scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "store/Store.h"
+
+namespace eng {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+World::World(Services s) : random_(s.seed), screen_(s.screen), clock_(std::move(s.clock)), store_(std::move(s.store)) {
+  if (!clock_) clock_ = std::make_shared<SystemClock>();
+  gCurrent = this;
+}
+
+World::~World() {
+  // Tasks first: their frames may refer to behaviours.
+  for (auto& t : tasks_)
+    if (t.handle) DestroyTask(t.handle);
+  tasks_.clear();
+  calls_.clear();
+  objects_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Store& World::GetStore() {
+  assert(store_ && "no store was given to this world");
+  return *store_;
+}
+
+bool World::IsLive(const SceneObject& o) const { return o.sceneId_ == -1 || o.sceneId_ == activeSceneId_; }
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+SceneObject& World::Create(std::string name, SceneObject* parent) {
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(this, nextId_++, std::move(name)));
+  SceneObject& ref = *obj;
+  ref.sceneId_ = buildingSceneId_ >= 0 ? buildingSceneId_ : activeSceneId_;
+  objects_.push_back(std::move(obj));
+  byId_[ref.id_] = &ref;
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(&ref);
+    ref.sceneId_ = parent->sceneId_;
+    ref.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return ref;
+}
+
+SceneObject& World::Instantiate(const TemplateRef& tpl, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+  assert(tpl && "instantiating an empty template");
+  ++batchDepth_;
+  SceneObject& root = Create(tpl ? tpl->name : std::string("(none)"));
+  root.localPosition = position;
+  root.localRotation = rotation;
+  if (tpl && tpl->build) tpl->build(root);
+  if (parent) root.SetParent(parent, true);
+  --batchDepth_;
+  if (batchDepth_ == 0 && IsLive(root)) Wake(root);
+  return root;
+}
+
+SceneObject& World::Instantiate(const TemplateRef& tpl, SceneObject* parent) {
+  ++batchDepth_;
+  SceneObject& root = Instantiate(tpl, glm::vec3(0.f), glm::quat(1, 0, 0, 0), nullptr);
+  if (parent) root.SetParent(parent, false);
+  --batchDepth_;
+  if (batchDepth_ == 0 && IsLive(root)) Wake(root);
+  return root;
+}
+
+void World::Destroy(SceneObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  std::vector<SceneObject*> sub;
+  CollectSubtree(obj, sub);
+  for (auto* o : sub) o->destroyed_ = true;
+  destroyQueue_.push_back(obj);
+}
+
+void World::Destroy(SceneObject* obj, float delay) {
+  if (!obj) return;
+  if (delay <= 0.f) return Destroy(obj);
+  timedDestroys_.push_back({obj->id_, time_.time + delay});
+}
+
+void World::DestroyBehaviour(Behaviour* b) {
+  if (!b || b->destroyed_) return;
+  b->destroyed_ = true;
+  behaviourDestroyQueue_.push_back(b);
+}
+
+void World::KeepAlive(SceneObject* obj) {
+  if (!obj) return;
+  if (obj->parent_) {
+    log_.Warning("KeepAlive works on root objects only: " + obj->name);
+    return;
+  }
+  std::vector<SceneObject*> sub;
+  CollectSubtree(obj, sub);
+  const bool wasLive = IsLive(*obj);
+  for (auto* o : sub) o->sceneId_ = -1;
+  if (!wasLive && batchDepth_ == 0) Wake(*obj);
+}
+
+SceneObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && IsLive(*o) && o->name == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::FindAnyState(std::string_view name) const {
+  for (auto& o : objects_)
+    if (IsLive(*o) && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) return o.get();
+  return nullptr;
+}
+
+bool World::IsAlive(uint64_t id) const { return byId_.count(id) != 0; }
+
+SceneObject* World::ById(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+void World::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
+  out.push_back(obj);
+  for (size_t i = out.size() - 1; i < out.size(); ++i)
+    for (auto* c : out[i]->children_) out.push_back(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void World::OnBehaviourAttached(Behaviour& b) {
+  b.order_ = nextOrder_++;
+  behaviours_.push_back(&b);
+  if (batchDepth_ == 0 && IsLive(*b.object_) && b.object_->activeInHierarchy_) WakeBehaviour(b);
+}
+
+void World::WakeBehaviour(Behaviour& b) {
+  if (b.destroyed_) return;
+  if (!b.created_) {
+    b.created_ = true;
+    b.OnCreated();
+  }
+  if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy_ && !b.destroyed_) {
+    b.live_ = true;
+    b.OnEnabled();
+    if (!b.started_ && !b.queuedStart_) {
+      b.queuedStart_ = true;
+      startQueue_.push_back(&b);
+    }
+  }
+}
+
+void World::SleepBehaviour(Behaviour& b) {
+  if (b.live_) {
+    b.live_ = false;
+    b.OnDisabled();
+  }
+}
+
+void World::Wake(SceneObject& obj) {
+  std::vector<SceneObject*> sub;
+  CollectSubtree(&obj, sub);
+  for (auto* o : sub) {
+    if (!o->activeInHierarchy_) continue;
+    for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+      if (!o->activeInHierarchy_) break;
+      WakeBehaviour(*o->behaviours_[i]);
+    }
+  }
+}
+
+void World::Sleep(SceneObject& obj) {
+  std::vector<SceneObject*> sub;
+  CollectSubtree(&obj, sub);
+  for (auto* o : sub) {
+    if (o->activeInHierarchy_) continue;
+    for (size_t i = 0; i < o->behaviours_.size(); ++i) {
+      Behaviour& b = *o->behaviours_[i];
+      SleepBehaviour(b);
+      StopTasks(&b);
+      CancelCalls(&b, {}, true);
+    }
+  }
+}
+
+void World::OnActiveChanged(SceneObject& obj) {
+  if (batchDepth_ > 0 || !IsLive(obj)) return;
+  if (obj.activeInHierarchy_)
+    Wake(obj);
+  else
+    Sleep(obj);
+}
+
+void World::OnEnabledChanged(Behaviour& b) {
+  if (batchDepth_ > 0 || !IsLive(*b.object_) || !b.object_->activeInHierarchy_) return;
+  if (b.enabled_)
+    WakeBehaviour(b);
+  else
+    SleepBehaviour(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void World::Step(float realDt) {
+  gCurrent = this;
+  inFrame_ = true;
+  // 1. events
+  for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
+  input_.BeginFrame();
+  for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
+  for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
+  if (std::exchange(postedQuit_, false)) DeliverQuitNow();
+  // 2. time
+  if (realDt < 0.f) realDt = 0.f;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = realDt;
+  time_.deltaTime = realDt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realTime += realDt;
+  // 3. first runs
+  {
+    auto queue = std::exchange(startQueue_, {});
+    for (auto* b : queue) {
+      if (b->destroyed_) continue;
+      b->queuedStart_ = false;
+      if (b->started_ || !b->live_) continue;
+      b->started_ = true;
+      b->OnFirstRun();
+    }
+  }
+  // 4. per-frame calls, in creation order
+  {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
+    }
+  }
+  // 5. tasks, calls, late systems
+  RunTasks();
+  RunCalls();
+  for (size_t i = 0; i < lateSystems_.size(); ++i) lateSystems_[i](time_.deltaTime);
+  // 6. destroys
+  if (!timedDestroys_.empty()) {
+    auto timed = std::exchange(timedDestroys_, {});
+    for (auto& t : timed) {
+      if (time_.time >= t.due) {
+        if (auto* o = ById(t.id)) Destroy(o);
+      } else {
+        timedDestroys_.push_back(t);
+      }
+    }
+  }
+  ApplyDestroys();
+  // 7. scene switch
+  ApplySceneSwitch();
+  inFrame_ = false;
+  for (size_t i = 0; i < endOfFrame_.size(); ++i) endOfFrame_[i]();
+}
+
+void World::ApplyDestroys() {
+  if (destroyQueue_.empty() && behaviourDestroyQueue_.empty()) return;
+  std::vector<SceneObject*> toFree;
+  while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
+    for (auto* b : std::exchange(behaviourDestroyQueue_, {})) {
+      SleepBehaviour(*b);
+      StopTasks(b);
+      CancelCalls(b, {}, true);
+      if (b->created_) b->OnDestroyed();
+    }
+    for (auto* obj : std::exchange(destroyQueue_, {})) {
+      std::vector<SceneObject*> sub;
+      CollectSubtree(obj, sub);
+      for (auto* o : sub) {
+        o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
+      }
+      for (auto* o : sub)
+        for (auto& b : o->behaviours_) {
+          SleepBehaviour(*b);
+          StopTasks(b.get());
+          CancelCalls(b.get(), {}, true);
+        }
+      for (auto* o : sub)
+        for (auto& b : o->behaviours_) {
+          if (b->created_ && !b->destroyed_) {
+            b->destroyed_ = true;
+            b->OnDestroyed();
+          }
+          b->destroyed_ = true;
+        }
+      if (obj->parent_ && !obj->parent_->destroyed_) {
+        auto& sib = obj->parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), obj));
+        obj->parent_ = nullptr;
+      }
+      toFree.insert(toFree.end(), sub.begin(), sub.end());
+    }
+  }
+  // Reap killed tasks before their owners go.
+  for (auto& t : tasks_)
+    if (t.kill && t.handle) {
+      DestroyTask(t.handle);
+      t.handle = {};
+    }
+  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
+  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
+  for (auto& o : objects_) {
+    auto& bs = o->behaviours_;
+    if (!o->destroyed_)
+      std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
+  }
+  if (!toFree.empty()) {
+    for (auto* o : toFree) byId_.erase(o->id_);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tasks and calls
+
+void World::StartTask(Behaviour* owner, Task task) {
+  Task::Handle h = task.Release();
+  if (!h) return;
+  if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_ || !IsLive(*owner->object_)) {
+    log_.Warning("A task cannot start on an inactive object: " + (owner ? owner->object_->name : std::string("?")));
+    DestroyTask(h);
+    return;
+  }
+  tasks_.push_back({h, owner, false});
+  const size_t index = tasks_.size() - 1;
+  if (AdvanceTask(h)) {
+    // Finished at once: the entry may have moved if the task started others.
+    tasks_[index].kill = true;
+  }
+}
+
+void World::DestroyTask(Task::Handle h) {
+  if (!h) return;
+  if (auto child = h.promise().child) DestroyTask(child);
+  h.destroy();
+}
+
+namespace {
+bool WaitOver(const WaitState& w, const Time& t) {
+  switch (w.kind) {
+    case WaitState::Kind::None: return true;
+    case WaitState::Kind::Scaled: return t.time >= w.target;
+    case WaitState::Kind::Real: return t.realTime >= w.target;
+    case WaitState::Kind::Frame: return t.frameCount > w.frame;
+    case WaitState::Kind::Until: return t.frameCount > w.frame && (!w.until || w.until());
+  }
+  return true;
+}
+}  // namespace
+
+// Resumes the innermost awaited task whose wait is over. Returns true when h has finished.
+bool World::AdvanceTask(Task::Handle h) {
+  for (;;) {
+    if (h.done()) return true;
+    auto& pr = h.promise();
+    if (pr.child) {
+      if (!AdvanceTask(pr.child)) return false;
+      std::exception_ptr err = pr.child.promise().error;
+      pr.child.destroy();
+      pr.child = {};
+      if (err) {
+        pr.error = err;
+        return true;
+      }
+    } else if (!WaitOver(pr.wait, time_)) {
+      return false;
+    }
+    pr.wait = {};
+    const bool outer = !runningTask_;
+    runningTask_ = true;
+    h.resume();
+    if (outer) runningTask_ = false;
+    if (h.done()) {
+      if (pr.error && !pr.continuation) {
+        try {
+          std::rethrow_exception(pr.error);
+        } catch (const std::exception& e) {
+          log_.Error(std::string("A task failed: ") + e.what());
+        } catch (...) {
+          log_.Error("A task failed");
+        }
+      }
+      return true;
+    }
+    if (pr.child) continue;  // it awaits another task: start that one now
+    // Arm the wait relative to now.
+    switch (pr.wait.kind) {
+      case WaitState::Kind::Scaled: pr.wait.target += time_.time; break;
+      case WaitState::Kind::Real: pr.wait.target += time_.realTime; break;
+      default: break;
+    }
+    pr.wait.frame = time_.frameCount;
+    return false;
+  }
+}
+
+void World::StopTasks(Behaviour* owner) {
+  for (auto& t : tasks_)
+    if (t.owner == owner) t.kill = true;
+}
+
+void World::RunTasks() {
+  const size_t n = tasks_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (tasks_[i].kill || !tasks_[i].handle) continue;
+    Task::Handle h = tasks_[i].handle;
+    if (AdvanceTask(h)) tasks_[i].kill = true;
+  }
+  for (auto& t : tasks_)
+    if (t.kill && t.handle) {
+      DestroyTask(t.handle);
+      t.handle = {};
+    }
+  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
+}
+
+void World::AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn) {
+  if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_) return;
+  calls_.push_back({owner, std::move(name), time_.time + delay, interval, std::move(fn), false});
+}
+
+void World::CancelCalls(Behaviour* owner, std::string_view name, bool all) {
+  for (auto& c : calls_)
+    if (c.owner == owner && (all || c.name == name)) c.cancelled = true;
+}
+
+bool World::IsCallPending(const Behaviour* owner, std::string_view name) const {
+  for (auto& c : calls_)
+    if (!c.cancelled && c.owner == owner && c.name == name) return true;
+  return false;
+}
+
+void World::RunCalls() {
+  const size_t n = calls_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (calls_[i].cancelled || time_.time < calls_[i].due) continue;
+    Behaviour* owner = calls_[i].owner;
+    if (owner->destroyed_ || !owner->object_->activeInHierarchy_) {
+      calls_[i].cancelled = true;
+      continue;
+    }
+    auto fn = calls_[i].fn;  // the call may add calls (the vector may move)
+    if (calls_[i].interval < 0.f)
+      calls_[i].cancelled = true;
+    else
+      calls_[i].due += calls_[i].interval > 0.f ? calls_[i].interval : 0.f;
+    if (calls_[i].interval >= 0.f && calls_[i].due < time_.time) calls_[i].due = time_.time;
+    fn();
+  }
+  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// App events
+
+void World::PostPause(bool paused) { postedPause_.push_back(paused ? 1 : 0); }
+void World::PostFocus(bool focused) { postedFocus_.push_back(focused ? 1 : 0); }
+void World::PostQuit() { postedQuit_ = true; }
+
+void World::BroadcastPause(bool p) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppPause(p);
+}
+
+void World::BroadcastFocus(bool f) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppFocus(f);
+}
+
+void World::DeliverQuitNow() {
+  if (quitDelivered_) return;
+  quitDelivered_ = true;
+  gCurrent = this;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppQuit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void World::RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build) {
+  std::erase_if(scenes_, [&](const SceneEntry& e) { return e.index == index; });
+  scenes_.push_back({index, std::move(name), std::move(build)});
+}
+
+const World::SceneEntry* World::SceneByIndex(int index) const {
+  for (auto& s : scenes_)
+    if (s.index == index) return &s;
+  return nullptr;
+}
+
+int World::SceneIndexOf(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s.name == name) return s.index;
+  return -1;
+}
+
+bool World::LoadScene(int index) {
+  const SceneEntry* entry = SceneByIndex(index);
+  if (!entry) {
+    log_.Error("No scene with build index " + std::to_string(index));
+    return false;
+  }
+  pending_ = std::make_unique<PendingLoad>();
+  pending_->index = index;
+  entry->build(pending_->builder);
+  if (!inFrame_) ApplySceneSwitch();
+  return true;
+}
+
+bool World::LoadScene(std::string_view name) {
+  const int index = SceneIndexOf(name);
+  if (index < 0) {
+    log_.Error("No scene named " + std::string(name));
+    return false;
+  }
+  return LoadScene(index);
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
+  auto op = std::make_shared<SceneLoad>();
+  const SceneEntry* entry = SceneByIndex(index);
+  if (!entry) {
+    log_.Error("No scene with build index " + std::to_string(index));
+    op->done = true;
+    return op;
+  }
+  pending_ = std::make_unique<PendingLoad>();
+  pending_->index = index;
+  pending_->async = true;
+  pending_->op = op;
+  pending_->sceneId = nextSceneId_++;
+  entry->build(pending_->builder);
+  return op;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+  const int index = SceneIndexOf(name);
+  if (index < 0) {
+    log_.Error("No scene named " + std::string(name));
+    auto op = std::make_shared<SceneLoad>();
+    op->done = true;
+    return op;
+  }
+  return LoadSceneAsync(index);
+}
+
+void World::UnloadCurrentScene() {
+  for (auto& o : objects_)
+    if (o->sceneId_ == activeSceneId_ && !o->parent_) Destroy(o.get());
+  ApplyDestroys();
+}
+
+void World::SwitchTo(PendingLoad& load) {
+  UnloadCurrentScene();
+  activeSceneId_ = load.sceneId;
+  const SceneEntry* entry = SceneByIndex(load.index);
+  activeSceneIndex_ = load.index;
+  activeSceneName_ = entry ? entry->name : std::string();
+  // Wake every object of the new scene in creation order.
+  std::vector<SceneObject*> objs;
+  for (auto& o : objects_)
+    if (o->sceneId_ == activeSceneId_) objs.push_back(o.get());
+  for (auto* o : objs) {
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    for (size_t i = 0; i < o->behaviours_.size() && o->activeInHierarchy_; ++i) WakeBehaviour(*o->behaviours_[i]);
+  }
+}
+
+void World::ApplySceneSwitch() {
+  if (!pending_) return;
+  PendingLoad& load = *pending_;
+  const auto& stages = load.builder.Stages();
+  if (!load.async) {
+    load.sceneId = nextSceneId_++;
+    ++batchDepth_;
+    buildingSceneId_ = load.sceneId;
+    for (auto& st : stages) st(*this);
+    buildingSceneId_ = -1;
+    --batchDepth_;
+    auto keep = std::move(pending_);
+    SwitchTo(*keep);
+    return;
+  }
+  if (load.nextStage < stages.size()) {
+    ++batchDepth_;
+    buildingSceneId_ = load.sceneId;
+    stages[load.nextStage++](*this);
+    buildingSceneId_ = -1;
+    --batchDepth_;
+    load.op->progress = 0.9f * static_cast<float>(load.nextStage) / static_cast<float>(stages.size() + 1);
+    return;
+  }
+  load.op->progress = 0.9f;
+  auto keep = std::move(pending_);
+  SwitchTo(*keep);
+  keep->op->progress = 1.f;
+  keep->op->done = true;
+}
+
+}  // namespace eng

@@ -1,0 +1,274 @@
+#pragma once
+// The world: every scene object, the frame loop and the services behaviours reach. One frame:
+//  1. backend events and finished background work (frame pumps), input, lifecycle events
+//  2. time advances (real dt, then scaled dt)
+//  3. first-run calls of behaviours created or enabled since the last frame
+//  4. per-frame calls of every enabled behaviour on an active object, in creation order
+//  5. tasks resume, then delayed and repeating calls fall due, then late systems (tweens) step
+//  6. destroys requested during the frame take effect
+//  7. a requested scene switch happens
+// Lists are never changed while walked: additions wait for the next walk, removals are deferred.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "app/DateTime.h"
+#include "app/Log.h"
+#include "app/Random.h"
+#include "input/Input.h"
+#include "scene/SceneObject.h"
+#include "scene/Template.h"
+#include "time/Task.h"
+#include "time/Time.h"
+
+namespace eng {
+
+class Store;
+
+struct Screen {
+  int width = 540;
+  int height = 960;
+};
+
+// Builds a scene in stages; an asynchronous load runs one stage per frame.
+class SceneBuilder {
+ public:
+  void Stage(std::function<void(World&)> fn) { stages_.push_back(std::move(fn)); }
+  const std::vector<std::function<void(World&)>>& Stages() const { return stages_; }
+
+ private:
+  std::vector<std::function<void(World&)>> stages_;
+};
+
+class SceneLoad : public AsyncOperation {
+ public:
+  bool IsDone() const override { return done; }
+  float Progress() const override { return progress; }
+  bool done = false;
+  float progress = 0.f;
+};
+
+class World {
+ public:
+  struct Services {
+    uint64_t seed = 1;
+    std::shared_ptr<Clock> clock;  // default: the system clock
+    std::shared_ptr<Store> store;  // default: none (HasStore() false)
+    Screen screen;
+  };
+  explicit World(Services services);
+  World() : World(Services{}) {}
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frame is running or that was made last; for the few static helpers that have
+  // no object to ask (a save system, a number formatter).
+  static World* Current();
+
+  // Objects.
+  SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const TemplateRef& tpl, glm::vec3 position, glm::quat rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject& Instantiate(const TemplateRef& tpl, SceneObject* parent = nullptr);
+  void Destroy(SceneObject* obj);
+  void Destroy(SceneObject* obj, float delaySeconds);
+  void DestroyBehaviour(Behaviour* b);
+  void KeepAlive(SceneObject* obj);  // a root object that survives scene loads
+  SceneObject* Find(std::string_view name) const;  // first active object of that name
+  SceneObject* FindAnyState(std::string_view name) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;  // active, creation order
+  SceneObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindBehaviour() const;  // first on an active object, in creation order
+  template <class T>
+  std::vector<T*> FindBehaviours() const;
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  size_t ObjectCount() const { return objects_.size(); }
+  bool IsAlive(uint64_t id) const;
+  SceneObject* ById(uint64_t id) const;
+
+  // Frame.
+  void Step(float realDt);
+  bool InFrame() const { return inFrame_; }
+
+  // App lifecycle, delivered at step 1 of the next frame (or at once with Deliver*Now).
+  void PostPause(bool paused);
+  void PostFocus(bool focused);
+  void PostQuit();  // the app-quit event: every behaviour's OnAppQuit, then the world stops
+  void DeliverQuitNow();
+  void RequestQuit() { quitRequested_ = true; }  // the game asks the app to quit
+  bool QuitRequested() const { return quitRequested_; }
+  bool QuitDelivered() const { return quitDelivered_; }
+
+  // Scenes by build index and name.
+  void RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build);
+  bool LoadScene(int index);  // switches at step 7 of this frame (or at once outside a frame)
+  bool LoadScene(std::string_view name);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+  const std::string& ActiveSceneName() const { return activeSceneName_; }
+  int ActiveSceneIndex() const { return activeSceneIndex_; }
+  int SceneIndexOf(std::string_view name) const;
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // Services.
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  void SetTimeScale(float s) { time_.timeScale = s < 0.f ? 0.f : s; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  Log& GetLog() { return log_; }
+  const Clock& GetClock() const { return *clock_; }
+  DateTime Now() const { return clock_->Now(); }
+  bool HasStore() const { return static_cast<bool>(store_); }
+  Store& GetStore();
+  Screen& GetScreen() { return screen_; }
+
+  // Other services (physics, audio, ads, web, tweens...) register themselves by type.
+  template <class T>
+  void SetService(std::shared_ptr<T> s) {
+    services_[std::type_index(typeid(T))] = std::move(s);
+  }
+  template <class T>
+  T* GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+  }
+  // Called at step 1 of every frame (backend events, finished web requests, ad events).
+  void AddFramePump(std::function<void()> fn) { pumps_.push_back(std::move(fn)); }
+  // Called at the end of step 5, after tasks and calls (tweens).
+  void AddLateSystem(std::function<void(float dt)> fn) { lateSystems_.push_back(std::move(fn)); }
+  // Called after step 7 (rendering and snapshots).
+  void AddEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+  // Internal: used by behaviours.
+  void StartTask(Behaviour* owner, Task task);
+  void StopTasks(Behaviour* owner);
+  void AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn);
+  void CancelCalls(Behaviour* owner, std::string_view name, bool all);
+  bool IsCallPending(const Behaviour* owner, std::string_view name) const;
+  size_t TaskCount() const { return tasks_.size(); }
+  // Internal: used by scene objects.
+  void OnBehaviourAttached(Behaviour& b);
+  void OnActiveChanged(SceneObject& obj);
+  void OnEnabledChanged(Behaviour& b);
+
+ private:
+  struct TaskEntry {
+    Task::Handle handle;
+    Behaviour* owner;
+    bool kill = false;
+  };
+  struct Call {
+    Behaviour* owner;
+    std::string name;
+    float due;
+    float interval;  // < 0: once
+    std::function<void()> fn;
+    bool cancelled = false;
+  };
+  struct SceneEntry {
+    int index;
+    std::string name;
+    std::function<void(SceneBuilder&)> build;
+  };
+  struct PendingLoad {
+    int index = -1;
+    bool async = false;
+    std::shared_ptr<SceneLoad> op;
+    SceneBuilder builder;
+    size_t nextStage = 0;
+    int sceneId = 0;
+  };
+  struct TimedDestroy {
+    uint64_t id;
+    float due;
+  };
+
+  bool IsLive(const SceneObject& o) const;
+  void Wake(SceneObject& obj);   // OnCreated/OnEnabled for a subtree now active
+  void Sleep(SceneObject& obj);  // OnDisabled and task ends for a subtree now inactive
+  void WakeBehaviour(Behaviour& b);
+  void SleepBehaviour(Behaviour& b);
+  bool AdvanceTask(Task::Handle h);
+  void DestroyTask(Task::Handle h);
+  void RunTasks();
+  void RunCalls();
+  void ApplyDestroys();
+  void FreeObject(SceneObject* obj);
+  void ApplySceneSwitch();
+  void SwitchTo(PendingLoad& load);
+  void UnloadCurrentScene();
+  void BroadcastPause(bool p);
+  void BroadcastFocus(bool f);
+  void BroadcastQuit();
+  const SceneEntry* SceneByIndex(int index) const;
+  void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  Log log_;
+  Screen screen_;
+  std::shared_ptr<Clock> clock_;
+  std::shared_ptr<Store> store_;
+  std::unordered_map<std::type_index, std::any> services_;
+  std::vector<std::function<void()>> pumps_;
+  std::vector<std::function<void(float)>> lateSystems_;
+  std::vector<std::function<void()>> endOfFrame_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::unordered_map<uint64_t, SceneObject*> byId_;
+  std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Behaviour*> startQueue_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Behaviour*> behaviourDestroyQueue_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<TaskEntry> tasks_;
+  std::vector<Call> calls_;
+  bool behavioursDirty_ = false;
+  uint64_t nextId_ = 1;
+  uint64_t nextOrder_ = 1;
+  int batchDepth_ = 0;             // > 0 while a template or a scene stage builds
+  int buildingSceneId_ = -1;       // objects made now belong to this scene
+  int activeSceneId_ = 0;
+  int nextSceneId_ = 1;
+  std::string activeSceneName_;
+  int activeSceneIndex_ = -1;
+  std::vector<SceneEntry> scenes_;
+  std::unique_ptr<PendingLoad> pending_;
+  std::vector<int> postedPause_;  // 1 paused, 0 resumed
+  std::vector<int> postedFocus_;
+  bool postedQuit_ = false;
+  bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  bool inFrame_ = false;
+  bool runningTask_ = false;
+
+  friend class SceneObject;
+};
+
+template <class T>
+T* World::FindBehaviour() const {
+  for (auto* b : behaviours_)
+    if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
+      if (auto* t = dynamic_cast<T*>(b)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindBehaviours() const {
+  std::vector<T*> out;
+  for (auto* b : behaviours_)
+    if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
+      if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+  return out;
+}
+
+}  // namespace eng

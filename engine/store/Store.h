@@ -1,0 +1,59 @@
+#pragma once
+// Persistent key-value store on SQLite. Sets change memory; Save() commits every change in one
+// transaction (WAL, synchronous FULL), so a kill at any instant leaves the old or the new state.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Store {
+ public:
+  using Value = std::variant<int, float, std::string>;
+
+  // Opens or creates the database file. Throws StoreError with one clear line when the file cannot be
+  // opened, is not a database, or its table is not ours.
+  static std::unique_ptr<Store> Open(const std::string& path);
+  // A store that lives in memory only (tests, simulations). Save() succeeds and keeps nothing.
+  static std::unique_ptr<Store> OpenInMemory();
+  ~Store();
+
+  // A key holds one value of one type; reading it as another type gives the default.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+  void SetInt(std::string_view key, int v);
+  // Floats are kept widened to double and read back bit-exact. NaN and infinities are kept as given in
+  // memory; on disk an infinity stays one, a NaN reads back as a quiet NaN and -0 reads back as +0.
+  void SetFloat(std::string_view key, float v);
+  void SetString(std::string_view key, std::string_view v);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  std::vector<std::string> Keys() const;
+  std::optional<Value> Get(std::string_view key) const;
+
+  // Commits all pending changes in one transaction. Throws StoreError when the commit fails; memory
+  // keeps the changes so a later Save can retry.
+  void Save();
+  bool HasPendingChanges() const;
+  const std::string& Path() const { return path_; }
+
+ private:
+  Store() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+};
+
+}  // namespace eng

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+
+namespace {
+
+using test::WorldFixture;
+
+std::vector<std::string>* gEvents = nullptr;
+
+struct Recorder : eng::Behaviour {
+  std::string id;
+  explicit Recorder(std::string i) : id(std::move(i)) {}
+  void Note(const std::string& what) { gEvents->push_back(id + ":" + what); }
+  void OnCreated() override { Note("created"); }
+  void OnEnabled() override { Note("enabled"); }
+  void OnFirstRun() override { Note("first"); }
+  void OnFrame() override { Note("frame"); }
+  void OnDisabled() override { Note("disabled"); }
+  void OnDestroyed() override { Note("destroyed"); }
+  void OnAppPause(bool p) override { Note(p ? "pause" : "resume"); }
+  void OnAppFocus(bool f) override { Note(f ? "focus" : "focus-lost"); }
+  void OnAppQuit() override { Note("quit"); }
+};
+
+class Lifecycle : public WorldFixture {
+ protected:
+  std::vector<std::string> events;
+  void SetUp() override { gEvents = &events; }
+  void TearDown() override {
+    world.reset();
+    gEvents = nullptr;
+  }
+  std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+TEST_F(Lifecycle, CreatedEnabledFirstRunThenFramesInCreationOrder) {
+  auto& a = world->Create("a");
+  a.Add<Recorder>("A");
+  auto& b = world->Create("b");
+  b.Add<Recorder>("B");
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:created", "A:enabled", "B:created", "B:enabled"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:first", "B:first", "A:frame", "B:frame"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "B:frame"}));
+}
+
+struct Spawner : eng::Behaviour {
+  void OnFrame() override {
+    if (!made) {
+      made = true;
+      Object().GetWorld().Create("late").Add<Recorder>("L");
+    }
+  }
+  bool made = false;
+};
+
+TEST_F(Lifecycle, BehaviourMadeDuringFrameWaitsForNextFrame) {
+  world->Create("s").Add<Spawner>();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"L:created", "L:enabled"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"L:first", "L:frame"}));
+}
+
+TEST_F(Lifecycle, DeactivateParentDisablesSubtreeAndReactivateEnablesWithoutSecondFirstRun) {
+  auto& parent = world->Create("p");
+  auto& child = world->Create("c", &parent);
+  child.Add<Recorder>("C");
+  Step();
+  Take();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C:disabled"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+  parent.SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C:enabled", "C:frame"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivated) {
+  auto& o = world->Create("o");
+  o.SetActive(false);
+  o.Add<Recorder>("O");
+  EXPECT_TRUE(Take().empty());
+  o.SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"O:created", "O:enabled"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndObjectStillCountsAmongChildren) {
+  auto& parent = world->Create("p");
+  auto& child = world->Create("c", &parent);
+  child.Add<Recorder>("C");
+  Step();
+  Take();
+  world->Destroy(&child);
+  EXPECT_EQ(parent.ChildCount(), 1);
+  EXPECT_TRUE(child.IsDestroyed());
+  EXPECT_TRUE(Take().empty());
+  Step();  // the frame still runs it, then the destroy takes effect
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C:frame", "C:disabled", "C:destroyed"}));
+  EXPECT_EQ(parent.ChildCount(), 0);
+  EXPECT_EQ(world->Find("c"), nullptr);
+}
+
+TEST_F(Lifecycle, DestroyingParentDestroysChildrenAndTimedDestroyWaits) {
+  auto& parent = world->Create("p");
+  world->Create("c", &parent).Add<Recorder>("C");
+  auto& fx = world->Create("fx");
+  fx.Add<Recorder>("F");
+  world->Destroy(&parent);
+  world->Destroy(&fx, 0.5f);
+  Step();
+  Take();
+  EXPECT_EQ(world->FindAnyState("c"), nullptr);
+  EXPECT_NE(world->Find("fx"), nullptr);
+  RunUntil(0.5f);
+  EXPECT_EQ(world->Find("fx"), nullptr);
+}
+
+TEST_F(Lifecycle, AppEventsReachLiveBehaviours) {
+  world->Create("a").Add<Recorder>("A");
+  auto& off = world->Create("off");
+  off.Add<Recorder>("X");
+  off.SetActive(false);
+  Take();
+  world->PostPause(true);
+  world->PostFocus(false);
+  Step();
+  auto ev = Take();
+  EXPECT_EQ(ev[0], "A:pause");
+  EXPECT_EQ(ev[1], "A:focus-lost");
+  world->DeliverQuitNow();
+  world->DeliverQuitNow();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:quit"}));
+}
+
+TEST_F(Lifecycle, FindByNameAndTagSkipInactiveAndKeepCreationOrder) {
+  auto& a = world->Create("m1");
+  a.tag = "Monster";
+  auto& b = world->Create("m2");
+  b.tag = "Monster";
+  auto& c = world->Create("m3");
+  c.tag = "Monster";
+  b.SetActive(false);
+  auto found = world->FindAllWithTag("Monster");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0], &a);
+  EXPECT_EQ(found[1], &c);
+  EXPECT_EQ(world->Find("m2"), nullptr);
+  EXPECT_EQ(world->FindAnyState("m2"), &b);
+}
+
+TEST_F(Lifecycle, TemplateStartsBehavioursOnlyWhenWholeTreeIsBuilt) {
+  struct Needy : eng::Behaviour {
+    int childrenSeen = -1;
+    void OnCreated() override { childrenSeen = Object().ChildCount(); }
+  };
+  auto tpl = eng::MakeTemplate("fighter", [](eng::SceneObject& root) {
+    root.Add<Needy>();
+    root.GetWorld().Create("marker0", &root);
+    root.GetWorld().Create("marker1", &root);
+  });
+  auto& parent = world->Create("platform");
+  parent.localPosition = {1, 0, 0};
+  auto& inst = world->Instantiate(tpl, {1, 2, 3}, glm::quat(1, 0, 0, 0), &parent);
+  EXPECT_EQ(inst.Get<Needy>()->childrenSeen, 2);
+  EXPECT_EQ(inst.Parent(), &parent);
+  EXPECT_NEAR(inst.Position().y, 2.f, 1e-6f);
+  EXPECT_NEAR(inst.localPosition.x, 0.f, 1e-6f);
+}
+
+TEST_F(Lifecycle, ParentingKeepsOrResetsWorldPosition) {
+  auto& p = world->Create("p");
+  p.localPosition = {10, 0, 0};
+  p.SetEulerAngles({0, 90, 0});
+  p.localScale = glm::vec3(2.f);
+  auto& c = world->Create("c");
+  c.localPosition = {1, 1, 1};
+  c.SetParent(&p, true);
+  EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 1, 1)), 0.f, 1e-5f);
+  c.SetParent(nullptr, true);
+  c.SetParent(&p, false);
+  EXPECT_NEAR(glm::distance(c.localPosition, glm::vec3(1, 1, 1)), 0.f, 1e-5f);
+  const glm::vec3 e = eng::EulerFromQuat(eng::QuatFromEuler({30, 45, 60}));
+  EXPECT_NEAR(e.x, 30, 1e-3);
+  EXPECT_NEAR(e.y, 45, 1e-3);
+  EXPECT_NEAR(e.z, 60, 1e-3);
+}
+
+TEST_F(Lifecycle, ScenesSwitchAtEndOfFrameAndKeepAliveSurvives) {
+  world->RegisterScene(0, "Start", [](eng::SceneBuilder& b) {
+    b.Stage([](eng::World& w) { w.Create("startObj").Add<Recorder>("S"); });
+  });
+  world->RegisterScene(1, "Play", [](eng::SceneBuilder& b) {
+    b.Stage([](eng::World& w) { w.Create("one"); });
+    b.Stage([](eng::World& w) { w.Create("two").Add<Recorder>("P"); });
+  });
+  world->LoadScene(0);
+  EXPECT_EQ(world->ActiveSceneName(), "Start");
+  auto& keeper = world->Create("keeper");
+  world->KeepAlive(&keeper);
+  Step();
+  Take();
+  auto op = world->LoadSceneAsync(1);
+  Step();  // first stage built, not yet live
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(world->Find("one"), nullptr);
+  EXPECT_GT(op->Progress(), 0.f);
+  Step();
+  Step();
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(world->ActiveSceneName(), "Play");
+  EXPECT_EQ(world->Find("startObj"), nullptr);
+  EXPECT_NE(world->Find("keeper"), nullptr);
+  EXPECT_NE(world->Find("two"), nullptr);
+  auto ev = Take();
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "S:destroyed"), ev.end());
+  EXPECT_NE(std::find(ev.begin(), ev.end(), "P:created"), ev.end());
+}
+
+}  // namespace

@@ -1,1 +1,190 @@
-int main() { return 0; }
+// brawlyard: the executable. Reads the command line, opens the save store, installs the game on a
+// world and runs it through the headless or the sdl backend.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "GameApp.h"
+#include "Options.h"
+#include "State.h"
+#include "app/Settings.h"
+#include "headless/HeadlessRunner.h"
+#include "input/Script.h"
+#include "scene/World.h"
+#include "store/Store.h"
+#include "web/WebClient.h"
+#if BRAWLYARD_HAVE_SDL
+#include "sdl/SdlApp.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int BadInput(const std::string& what) {
+  std::cerr << "brawlyard: " << what << "\n";
+  return 2;
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  return "./brawlyard-data";
+}
+
+// Makes sure the data folder exists and can be written. The default folder is created with its
+// parents; a folder given on the command line is created only when its parent exists.
+bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) {
+  std::error_code ec;
+  const fs::path p(dir);
+  if (fs::exists(p, ec)) {
+    if (!fs::is_directory(p, ec)) {
+      error = "data folder " + dir + " is not a folder";
+      return false;
+    }
+  } else if (isDefault) {
+    fs::create_directories(p, ec);
+  } else {
+    const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(parent, ec)) {
+      error = "data folder " + dir + " cannot be made: " + parent.string() + " does not exist";
+      return false;
+    }
+    fs::create_directory(p, ec);
+  }
+  if (ec || !fs::is_directory(p)) {
+    error = "data folder " + dir + " cannot be made" + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+    error = "data folder " + dir + " cannot be read and written";
+    return false;
+  }
+  return true;
+}
+
+bool ResolveScene(eng::World& world, const std::string& scene, int& index) {
+  if (auto n = eng::ParseNumber(scene); n && *n == static_cast<int>(*n)) {
+    index = static_cast<int>(*n);
+    return index >= 0 && index < world.SceneCount();
+  }
+  index = world.SceneIndexOf(scene);
+  return index >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = app::ParseOptions(args, error);
+  if (!parsed) return BadInput(error);
+  app::Options opts = *parsed;
+  if (opts.mode == app::Mode::Help) {
+    std::cout << app::UsageText();
+    return 0;
+  }
+#if !BRAWLYARD_HAVE_SDL
+  if (opts.mode == app::Mode::Window || opts.mode == app::Mode::Offscreen)
+    return BadInput("this build has no window backend: use --headless");
+#endif
+
+  const bool defaultDir = opts.dataDir.empty();
+  const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
+  if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+
+  std::shared_ptr<eng::Store> store;
+  try {
+    store = eng::Store::Open(dataDir + "/prefs.sqlite");
+  } catch (const eng::StoreError& e) {
+    return BadInput(e.what());
+  }
+
+  if (opts.mode == app::Mode::Save) return game::SaveCommand(opts.saveVerb, opts.saveFile, *store, std::cout, std::cerr);
+
+  // Settings: the game's file, then the command line's overrides.
+  auto settings = std::make_shared<eng::Settings>();
+  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  for (auto& kv : opts.settings)
+    if (!settings->ApplyOverride(kv, &error)) return BadInput("--set " + kv + ": " + error);
+
+  // The script is read in full before anything runs, so a bad line changes nothing.
+  eng::ScriptRunner script;
+  game::RegisterScriptVerbs(script);
+  if (!opts.script.empty()) {
+    try {
+      script.LoadFile(opts.script);
+    } catch (const eng::ScriptError& e) {
+      return BadInput(e.what());
+    }
+  }
+  std::ofstream logFile;
+  if (!opts.logFile.empty()) {
+    logFile.open(opts.logFile, std::ios::app);
+    if (!logFile) return BadInput("--log: " + opts.logFile + " cannot be written");
+  }
+  if (!opts.stateOut.empty()) {
+    std::ofstream probe(opts.stateOut, std::ios::app);
+    if (!probe) return BadInput("--state-out: " + opts.stateOut + " cannot be written");
+  }
+
+  eng::World::Services services;
+  services.seed = opts.seedSet || opts.mode != app::Mode::Window
+                      ? opts.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  services.store = store;
+  services.screen = {opts.width, opts.height};
+  eng::World world(std::move(services));
+  world.GetLog().AddSink([&](eng::LogLevel level, const std::string& line) {
+    if (logFile) logFile << line << "\n";
+    if (level != eng::LogLevel::Info || opts.mode == app::Mode::Window) std::cerr << line << "\n";
+  });
+
+  eng::WebClient::GlobalInit();
+  auto web = std::make_shared<eng::WebClient>([&](const std::string& l) { world.GetLog().Warning(l); });
+  web->SetOffline(opts.net == "down");
+  game::LaunchConfig config;
+  config.settings = settings;
+  config.web = web;
+  config.adsMode = opts.ads;
+  config.headless = opts.mode == app::Mode::Headless;
+  game::Install(world, config);
+
+  int sceneIndex = 0;
+  if (!ResolveScene(world, opts.scene, sceneIndex)) return BadInput("--scene: no scene '" + opts.scene + "'");
+  world.LoadScene(sceneIndex);
+
+  int rc = 0;
+  if (opts.mode == app::Mode::Headless) {
+    eng::HeadlessRunner runner(world, &script, opts.fps);
+    runner.Run(opts.seconds);
+  } else {
+#if BRAWLYARD_HAVE_SDL
+    eng::sdl::SdlAppOptions so;
+    so.offscreen = opts.mode == app::Mode::Offscreen;
+    so.seconds = opts.seconds;
+    so.fps = opts.fps;
+    so.width = opts.width;
+    so.height = opts.height;
+    rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);
+    if (rc != 0) std::cerr << "brawlyard: " << error << "\n";
+#endif
+  }
+  web->Shutdown();
+
+  if (!opts.stateOut.empty()) {
+    std::ofstream out(opts.stateOut, std::ios::trunc);
+    out << game::StateJson(world) << "\n";
+    if (!out) {
+      std::cerr << "brawlyard: --state-out: " << opts.stateOut << " could not be written\n";
+      return 1;
+    }
+  }
+  return rc;
+}

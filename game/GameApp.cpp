@@ -1,9 +1,57 @@
 #include "GameApp.h"
 
+#include "Scenes/Scenes.h"
+#include "app/Settings.h"
+#include "input/Script.h"
 #include "scene/World.h"
+#include "web/CannedWebClient.h"
 
 namespace game {
 
-void Install(eng::World& world) { (void)world; }
+bool LoadDefaultSettings(eng::Settings& settings, std::string* error) {
+  return settings.LoadFile(std::string(BRAWLYARD_DATA_DIR) + "/settings.json", error);
+}
+
+void Install(eng::World& world, const LaunchConfig& config) {
+  auto settings = config.settings ? config.settings : std::make_shared<eng::Settings>();
+  world.SetService<eng::Settings>(settings);
+  std::shared_ptr<eng::IWebClient> web = config.web;
+  if (!web) {
+    auto canned = std::make_shared<eng::CannedWebClient>();
+    canned->SetOffline(true);
+    web = canned;
+  }
+  world.SetService<eng::IWebClient>(web);
+  world.AddFramePump([w = web.get()] { w->Poll(); });
+  RegisterScenes(world);
+}
+
+namespace {
+// A verb whose service is not built yet: accepted, and says so when it runs.
+void NotYet(eng::ScriptRunner& runner, const std::string& verb, eng::ScriptRunner::Check check) {
+  if (runner.Knows(verb)) return;
+  runner.Register(verb, std::move(check), [verb](const eng::ScriptLine&) -> eng::ScriptRunner::Action {
+    return [verb](eng::World& w) {
+      w.GetLog().Warning("script: " + verb + " is not available yet");
+      return true;
+    };
+  });
+}
+}  // namespace
+
+void RegisterScriptVerbs(eng::ScriptRunner& runner) {
+  runner.Register("net", eng::ScriptRunner::OneOf({"up", "down"}),
+                  [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
+                    const bool down = line.args[0] == "down";
+                    return [down](eng::World& w) {
+                      if (auto* web = w.GetService<eng::IWebClient>()) web->SetOffline(down);
+                      return true;
+                    };
+                  });
+  NotYet(runner, "click", eng::ScriptRunner::Args(1, 1));
+  NotYet(runner, "drag", eng::ScriptRunner::Numbers(2));
+  NotYet(runner, "ads", eng::ScriptRunner::OneOf({"fill", "nofill", "fail", "skip"}));
+  NotYet(runner, "shot", eng::ScriptRunner::Args(1, 1));
+}
 
 }  // namespace game

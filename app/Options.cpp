@@ -1,0 +1,146 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+const char* UsageText() {
+  return R"(Brawlyard: merge boxers, earn gold, win fights.
+
+usage:
+  brawlyard                              play in a window (starts at scene 0, as the phone app does)
+  brawlyard --headless --seconds S       run S seconds (unscaled) without a window, then quit
+  brawlyard --offscreen --seconds S      the same through the sdl backend, drawing offscreen
+  brawlyard save show|export FILE|import FILE|reset [--data-dir DIR]
+  brawlyard --help
+
+options for runs:
+  --scene N|NAME     first scene of a headless or offscreen run (default 1, the playground)
+  --fps N            fixed frames per second of a headless or offscreen run (default 60)
+  --seed N           random seed (default 1; a window run seeds from the clock unless set)
+  --size WxH         screen size in pixels (default 540x960)
+  --data-dir DIR     where the save store lives (default $XDG_DATA_HOME/brawlyard)
+  --script FILE      scripted input: lines "<seconds> <verb> [args]"; verbs: press X Y, move X Y,
+                     release, click NAME, drag A B, pause, resume, focus-lost, focus, back, quit,
+                     ads fill|nofill|fail|skip, net up|down, shot FILE
+  --state-out FILE   write the game state as one JSON object at the end of the run
+  --log FILE         append the log to FILE
+  --ads MODE         the local test ad network: fill, nofill or fail (default fill)
+  --net MODE         up or down (down: every web request fails at once)
+  --set KEY=VALUE    override a setting (see game/Data/settings.json)
+
+exit codes: 0 done, 2 bad input (with one line saying what and where)
+)";
+}
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  size_t i = 0;
+  auto fail = [&](const std::string& what) -> std::optional<Options> {
+    error = what;
+    return std::nullopt;
+  };
+  bool modeSet = false;
+  auto setMode = [&](Mode m) -> bool {
+    if (modeSet && o.mode != m) return false;
+    o.mode = m;
+    modeSet = true;
+    return true;
+  };
+  if (!args.empty() && args[0] == "save") {
+    setMode(Mode::Save);
+    if (args.size() < 2) return fail("save: missing command (show, export FILE, import FILE or reset)");
+    o.saveVerb = args[1];
+    i = 2;
+    if (o.saveVerb == "export" || o.saveVerb == "import") {
+      if (args.size() < 3 || args[2].rfind("--", 0) == 0) return fail("save " + o.saveVerb + ": missing FILE");
+      o.saveFile = args[2];
+      i = 3;
+    } else if (o.saveVerb != "show" && o.saveVerb != "reset") {
+      return fail("save: unknown command '" + o.saveVerb + "' (show, export FILE, import FILE or reset)");
+    }
+  }
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.mode = Mode::Help;
+      return o;
+    } else if (a == "--headless" || a == "--offscreen") {
+      if (o.mode == Mode::Save) return fail(a + " does not go with save");
+      if (!setMode(a == "--headless" ? Mode::Headless : Mode::Offscreen))
+        return fail("--headless and --offscreen exclude each other");
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (o.mode == Mode::Save) {
+      return fail("save: unknown option '" + a + "' (only --data-dir goes with save)");
+    } else if (a == "--seconds") {
+      if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0)
+        return fail("--seconds needs a number of seconds >= 0");
+      o.secondsSet = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a build index or a scene name");
+      o.sceneSet = true;
+    } else if (a == "--fps") {
+      long long n;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) return fail("--fps needs a whole number from 1 to 1000");
+      o.fps = static_cast<int>(n);
+    } else if (a == "--seed") {
+      long long n;
+      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
+      o.seed = static_cast<unsigned long long>(n);
+      o.seedSet = true;
+    } else if (a == "--size") {
+      long long w, h;
+      const auto x = (value(v) ? v.find('x') : std::string::npos);
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192)
+        return fail("--size needs WxH in pixels, e.g. 540x960 (64 to 8192 each)");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--script") {
+      if (!value(o.script) || o.script.empty()) return fail("--script needs a file");
+    } else if (a == "--state-out") {
+      if (!value(o.stateOut) || o.stateOut.empty()) return fail("--state-out needs a file");
+    } else if (a == "--log") {
+      if (!value(o.logFile) || o.logFile.empty()) return fail("--log needs a file");
+    } else if (a == "--ads") {
+      if (!value(o.ads) || (o.ads != "fill" && o.ads != "nofill" && o.ads != "fail"))
+        return fail("--ads needs fill, nofill or fail");
+    } else if (a == "--net") {
+      if (!value(o.net) || (o.net != "up" && o.net != "down")) return fail("--net needs up or down");
+    } else if (a == "--set") {
+      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=') return fail("--set needs KEY=VALUE");
+      o.settings.push_back(v);
+    } else {
+      return fail("unknown option '" + a + "' (see brawlyard --help)");
+    }
+  }
+  if ((o.mode == Mode::Headless || o.mode == Mode::Offscreen) && !o.secondsSet)
+    return fail(std::string(o.mode == Mode::Headless ? "--headless" : "--offscreen") + " needs --seconds S");
+  if (o.mode == Mode::Window && o.secondsSet) return fail("--seconds goes with --headless or --offscreen");
+  if (o.mode == Mode::Window && !o.sceneSet) o.scene = "0";
+  return o;
+}
+
+}  // namespace app

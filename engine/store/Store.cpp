@@ -1,0 +1,416 @@
+#include "store/Store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// The kind column holds the index of the value's alternative in Store::Value.
+enum Kind : int { kKindInt = 0, kKindFloat = 1, kKindString = 2 };
+static_assert(std::is_same_v<std::variant_alternative_t<kKindInt, Store::Value>, int>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKindFloat, Store::Value>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKindString, Store::Value>, std::string>);
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, "
+    "fval REAL, sval TEXT)";
+
+struct Column {
+  const char* name;
+  const char* type;
+  bool notNull;
+  bool primaryKey;
+};
+constexpr std::array<Column, 5> kColumns{{{"key", "TEXT", false, true},
+                                          {"kind", "INTEGER", true, false},
+                                          {"ival", "INTEGER", false, false},
+                                          {"fval", "REAL", false, false},
+                                          {"sval", "TEXT", false, false}}};
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  if (!text) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The value of one stored row, or nullopt when the row does not hold a value of its kind.
+std::optional<Store::Value> RowValue(sqlite3_stmt* row) {
+  switch (sqlite3_column_int64(row, 1)) {
+    case kKindInt: {
+      if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return std::nullopt;
+      sqlite3_int64 v = sqlite3_column_int64(row, 2);
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+      return Store::Value(std::in_place_index<kKindInt>, static_cast<int>(v));
+    }
+    case kKindFloat: {
+      // SQLite keeps NaN as NULL.
+      if (sqlite3_column_type(row, 3) == SQLITE_NULL) {
+        return Store::Value(std::in_place_index<kKindFloat>, std::numeric_limits<float>::quiet_NaN());
+      }
+      double v = sqlite3_column_double(row, 3);
+      if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+      return Store::Value(std::in_place_index<kKindFloat>, static_cast<float>(v));
+    }
+    case kKindString:
+      if (sqlite3_column_type(row, 4) != SQLITE_TEXT) return std::nullopt;
+      return Store::Value(std::in_place_index<kKindString>, ColumnText(row, 4));
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+struct Store::Impl {
+  // Declared first so that it is closed after the statements are finalized.
+  DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
+  StatementPtr begin, commit, rollback, upsert, erase, eraseAll;
+  std::map<std::string, Value, std::less<>> values;
+  // Keys whose state in memory Save must write: an upsert when the key is in values, else a delete.
+  std::set<std::string, std::less<>> dirty;
+  bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
+
+  void Touch(std::string_view key) {
+    if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+  }
+  void Set(std::string_view key, Value v) {
+    auto it = values.find(key);
+    if (it == values.end()) {
+      values.emplace(std::string(key), std::move(v));
+    } else {
+      it->second = std::move(v);
+    }
+    Touch(key);
+  }
+  template <typename T>
+  const T* Find(std::string_view key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+  }
+};
+
+namespace {
+
+[[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
+  throw StoreError("cannot open store '" + path + "': " + reason);
+}
+
+StatementPtr Prepare(sqlite3* db, const std::string& path, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  StatementPtr owned(stmt);
+  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
+  if (rc != SQLITE_OK) FailOpen(path, sqlite3_errmsg(db));
+  return owned;
+}
+
+// Runs a statement that returns no rows (or whose rows are ignored) during Open.
+void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
+  StatementPtr stmt = Prepare(db, path, sql);
+  int rc = SQLITE_ROW;
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+}
+
+// Checks, reading only, that the file is a database and that a table named prefs, if any, is ours.
+// Returns whether the table exists.
+bool CheckSchema(sqlite3* db, const std::string& path) {
+  StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+  int rc = sqlite3_step(find.get());
+  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) FailOpen(path, sqlite3_errmsg(db));
+  std::string type = ColumnText(find.get(), 0);
+  if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
+
+  const std::string wrongShape =
+      "table 'prefs' has the wrong shape (expected key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+      "ival INTEGER, fval REAL, sval TEXT)";
+  StatementPtr info =
+      Prepare(db, path, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+  std::size_t count = 0;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    if (count == kColumns.size()) FailOpen(path, wrongShape);
+    const Column& want = kColumns[count++];
+    bool same = ColumnText(info.get(), 0) == want.name &&
+                EqualsNoCase(ColumnText(info.get(), 1), want.type) &&
+                (sqlite3_column_int(info.get(), 2) != 0) == want.notNull &&
+                (sqlite3_column_int(info.get(), 3) != 0) == want.primaryKey;
+    if (!same) FailOpen(path, wrongShape);
+  }
+  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (count != kColumns.size()) FailOpen(path, wrongShape);
+  return true;
+}
+
+// Refuses, before SQLite touches anything, paths it would fail on or create files for wrongly.
+// Returns whether the database file exists.
+bool CheckPath(const std::string& path) {
+  if (path.empty()) FailOpen(path, "the path is empty");
+  fs::path file(path);
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  fs::file_status folderStatus = fs::status(folder, ec);
+  if (folderStatus.type() == fs::file_type::not_found) {
+    FailOpen(path, "folder '" + folder.string() + "' does not exist");
+  }
+  if (ec) FailOpen(path, "cannot inspect folder '" + folder.string() + "': " + ec.message());
+  if (!fs::is_directory(folderStatus)) FailOpen(path, "'" + folder.string() + "' is not a folder");
+  // The WAL and shared-memory files live beside the database, so the folder must be writable.
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    FailOpen(path, "folder '" + folder.string() + "' is not writable");
+  }
+  fs::file_status fileStatus = fs::status(file, ec);
+  if (fileStatus.type() == fs::file_type::not_found) return false;
+  if (ec) FailOpen(path, "cannot inspect the file: " + ec.message());
+  if (!fs::is_regular_file(fileStatus)) FailOpen(path, "it is not a regular file");
+  if (access(path.c_str(), R_OK | W_OK) != 0) FailOpen(path, "the file is not readable and writable");
+  return true;
+}
+
+void RemoveCreatedFiles(const std::string& path) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::Open(const std::string& path) {
+  bool existed = CheckPath(path);
+  std::unique_ptr<Store> store(new Store());
+  store->path_ = path;
+  store->impl_ = std::make_unique<Impl>();
+  Impl& impl = *store->impl_;
+  try {
+    // An existing file is never created anew, so a file that is not ours is only read.
+    int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    impl.db.reset(raw);
+    if (rc != SQLITE_OK) FailOpen(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    sqlite3* db = raw;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
+
+    // Everything up to here only read the file; now it becomes ours.
+    bool hasTable = CheckSchema(db, path);
+    {
+      StatementPtr mode = Prepare(db, path, "PRAGMA journal_mode=WAL");
+      if (sqlite3_step(mode.get()) != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal") {
+        FailOpen(path, std::string("cannot switch to WAL journal mode: ") + sqlite3_errmsg(db));
+      }
+    }
+    ExecOpen(db, path, "PRAGMA synchronous=FULL");
+    if (!hasTable) ExecOpen(db, path, kCreateTable);
+
+    StatementPtr rows = Prepare(db, path, "SELECT key, kind, ival, fval, sval FROM prefs");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+      std::string key = ColumnText(rows.get(), 0);
+      std::optional<Value> value = RowValue(rows.get());
+      if (!value) {
+        // Left on disk untouched: a later set of the same key replaces it.
+        std::fprintf(stderr, "store '%s': key '%s' holds no valid value, skipped\n", path.c_str(),
+                     key.c_str());
+        continue;
+      }
+      impl.values.emplace(std::move(key), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+
+    impl.begin = Prepare(db, path, "BEGIN IMMEDIATE");
+    impl.commit = Prepare(db, path, "COMMIT");
+    impl.rollback = Prepare(db, path, "ROLLBACK");
+    impl.upsert = Prepare(db, path,
+                          "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
+                          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
+                          "fval = excluded.fval, sval = excluded.sval");
+    impl.erase = Prepare(db, path, "DELETE FROM prefs WHERE key = ?1");
+    impl.eraseAll = Prepare(db, path, "DELETE FROM prefs");
+  } catch (const StoreError&) {
+    store.reset();  // closes the database before its files are removed
+    if (!existed) RemoveCreatedFiles(path);
+    throw;
+  }
+  return store;
+}
+
+std::unique_ptr<Store> Store::OpenInMemory() {
+  std::unique_ptr<Store> store(new Store());
+  store->impl_ = std::make_unique<Impl>();
+  return store;
+}
+
+Store::~Store() = default;
+
+int Store::GetInt(std::string_view key, int def) const {
+  const int* v = impl_->Find<int>(key);
+  return v ? *v : def;
+}
+
+float Store::GetFloat(std::string_view key, float def) const {
+  const float* v = impl_->Find<float>(key);
+  return v ? *v : def;
+}
+
+std::string Store::GetString(std::string_view key, std::string_view def) const {
+  const std::string* v = impl_->Find<std::string>(key);
+  return v ? *v : std::string(def);
+}
+
+void Store::SetInt(std::string_view key, int v) {
+  impl_->Set(key, Value(std::in_place_index<kKindInt>, v));
+}
+
+void Store::SetFloat(std::string_view key, float v) {
+  impl_->Set(key, Value(std::in_place_index<kKindFloat>, v));
+}
+
+void Store::SetString(std::string_view key, std::string_view v) {
+  impl_->Set(key, Value(std::in_place_index<kKindString>, std::string(v)));
+}
+
+bool Store::HasKey(std::string_view key) const {
+  return impl_->values.find(key) != impl_->values.end();
+}
+
+void Store::DeleteKey(std::string_view key) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return;
+  impl_->values.erase(it);
+  impl_->Touch(key);
+}
+
+void Store::DeleteAll() {
+  impl_->values.clear();
+  impl_->dirty.clear();
+  impl_->clearAll = true;
+}
+
+std::vector<std::string> Store::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(impl_->values.size());
+  for (const auto& entry : impl_->values) keys.push_back(entry.first);
+  return keys;
+}
+
+std::optional<Store::Value> Store::Get(std::string_view key) const {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return std::nullopt;
+  return it->second;
+}
+
+bool Store::HasPendingChanges() const {
+  return impl_->clearAll || !impl_->dirty.empty();
+}
+
+namespace {
+
+struct SaveFailed {
+  std::string reason;
+};
+
+void Check(sqlite3* db, int rc) {
+  if (rc != SQLITE_OK) throw SaveFailed{sqlite3_errmsg(db)};
+}
+
+void Run(sqlite3* db, sqlite3_stmt* stmt) {
+  int rc = sqlite3_step(stmt);
+  std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc != SQLITE_DONE) throw SaveFailed{reason};
+}
+
+void BindText(sqlite3* db, sqlite3_stmt* stmt, int index, std::string_view text) {
+  Check(db, sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+}  // namespace
+
+void Store::Save() {
+  Impl& impl = *impl_;
+  if (!HasPendingChanges()) return;
+  sqlite3* db = impl.db.get();
+  if (!db) {
+    impl.dirty.clear();
+    impl.clearAll = false;
+    return;
+  }
+  try {
+    Run(db, impl.begin.get());
+    if (impl.clearAll) Run(db, impl.eraseAll.get());
+    for (const std::string& key : impl.dirty) {
+      auto it = impl.values.find(key);
+      if (it == impl.values.end()) {
+        sqlite3_stmt* stmt = impl.erase.get();
+        BindText(db, stmt, 1, key);
+        Run(db, stmt);
+        continue;
+      }
+      sqlite3_stmt* stmt = impl.upsert.get();
+      const Value& value = it->second;
+      BindText(db, stmt, 1, key);
+      Check(db, sqlite3_bind_int(stmt, 2, static_cast<int>(value.index())));
+      if (const int* i = std::get_if<int>(&value)) {
+        Check(db, sqlite3_bind_int(stmt, 3, *i));
+      } else if (const float* f = std::get_if<float>(&value)) {
+        // Widened to double, a float reads back bit-exact (SQLite keeps NaN as NULL, -0 as 0).
+        Check(db, sqlite3_bind_double(stmt, 4, static_cast<double>(*f)));
+      } else {
+        BindText(db, stmt, 5, std::get<std::string>(value));
+      }
+      Run(db, stmt);
+    }
+    Run(db, impl.commit.get());
+  } catch (const SaveFailed& failed) {
+    // A bind may fail before its step: leave no statement holding bindings or a half transaction.
+    sqlite3_reset(impl.upsert.get());
+    sqlite3_clear_bindings(impl.upsert.get());
+    sqlite3_clear_bindings(impl.erase.get());
+    if (!sqlite3_get_autocommit(db)) {
+      sqlite3_step(impl.rollback.get());
+      sqlite3_reset(impl.rollback.get());
+    }
+    throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
+  }
+  impl.dirty.clear();
+  impl.clearAll = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,20 @@
+#include "Scenes/Scenes.h"
+
+#include <memory>
+
+#include "scene/World.h"
+
+namespace game {
+
+void RegisterScenes(eng::World& world) {
+  world.RegisterScene(kStartScene, kStartSceneName, [](eng::SceneBuilder& b) {
+    b.Stage([](eng::World& w) { w.Create("Start"); });
+  });
+  world.RegisterScene(kPlaygroundScene, kPlaygroundSceneName, [](eng::SceneBuilder& b) {
+    auto refs = std::make_shared<SceneRefs>();
+    b.Stage([refs](eng::World& w) { BuildGameManager(w, *refs); });
+    b.Stage([refs](eng::World& w) { BuildPlayground(w, *refs); });
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// The save record: everything that survives a restart, as one JSON object whose members keep this
+// declaration order.
+#include <string>
+#include <vector>
+
+class GameValuesNew;
+class MonsterCollectionsNew;
+class MonsterSpawnerNew;
+
+struct GameDataNew {
+  int speedLevel = 1;
+  int monsterLevel = 1;
+  int incomeLevel = 1;
+  double gold = 0;
+  double nextEXP = 0;
+  double currentEXP = 0;
+  int level = 1;
+  double reward = 0;
+  double nextSpeedPrice = 0;
+  double nextMonsterPrice = 0;
+  double nextIncomePrice = 0;
+  int currentBattle = 1;
+  bool soundOn = true;
+  double newReward = 0;
+  int highestMonsterLevel = 1;
+  std::vector<int> monstersOnField = std::vector<int>(16, 0);
+  float timeToMiniGame = 600;
+  float mergeTimer = 0;
+  float speedTimer = 0;
+  float freespinTimer = 0;
+  std::string lastLogin;
+
+  GameDataNew() = default;
+  // Gathers the record from the game's state; lastLogin is the current date and time.
+  GameDataNew(const GameValuesNew& gameValues, const MonsterCollectionsNew& collections,
+              const MonsterSpawnerNew& spawner);
+};

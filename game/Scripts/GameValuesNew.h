@@ -1,0 +1,73 @@
+#pragma once
+// The player's economy and the game-wide timers; sits on "GameManager" with the spawner and the
+// collection. Every other behaviour reaches it through `values`.
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Classes/GameDataNew.h"
+#include "Observer/SubjectNew.h"
+#include "scene/Template.h"
+#include "time/Task.h"
+
+namespace eng {
+class AudioSource;
+class AudioClip;
+class SceneObject;
+}  // namespace eng
+
+class GameValuesNew : public SubjectNew {
+ public:
+  GameValuesNew();
+  ~GameValuesNew() override;
+
+  static GameValuesNew* values;
+
+  int speedLevel = 1, monsterLevel = 1, incomeLevel = 1;
+  double gold = 0;
+  double nextEXP = 0;
+  double currentEXP = 0;
+  int level = 1;
+  double reward = 0;
+  eng::TemplateRef pfIncomePopUp;
+  double nextSpeedPrice = 0, nextMonsterPrice = 0, nextIncomePrice = 0;
+  bool draggable = false;
+  int currentBattle = 1;
+  double newReward = 0;
+  bool soundOn = true;
+  bool test = false;
+  eng::AudioSource* bgm = nullptr;
+  float freespinTimer = 0;
+  bool spining = false;
+  float adsTimer = 0;
+  float playTime = 0;
+  float interDelay = 0;
+  float timeToMiniGame = 600;
+  eng::SceneObject* trashbin = nullptr;
+  bool loaded = false;
+  bool available = false;
+  float inactiveTimer = 0;
+  std::string lastLogin;
+  eng::TemplateRef allyHit, enemyHit;
+  std::optional<GameDataNew> gameData;
+  bool adsRemoved = false;
+  eng::SceneObject* playgroundUI = nullptr;
+  eng::SceneObject* battleUI = nullptr;
+
+  void SetPrice();
+  void SetExpAndReward();
+  void PlaySoundNew(eng::AudioSource* source, std::shared_ptr<eng::AudioClip> clip = nullptr);
+  static std::string FormatNumber(double number);
+  eng::Task IncreaseGold();
+  // Saves "PlayTime" and the game record, as pause, focus loss and quit do.
+  void SaveNow();
+
+  void OnCreated() override;
+  void OnFirstRun() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
+  void OnAppPause(bool paused) override;
+  void OnAppFocus(bool focused) override;
+  void OnAppQuit() override;
+};

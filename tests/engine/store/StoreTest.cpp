@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "store/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Store;
+using eng::StoreError;
+
+// A fresh folder per test, removed afterwards.
+class StoreFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brawlyard-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "prefs.sqlite").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs SQL on the file through a connection of its own.
+  void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+
+  // Every file in the folder with its bytes.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] =
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+  }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+std::uint32_t Bits(float f) {
+  return std::bit_cast<std::uint32_t>(f);
+}
+
+TEST(StoreTest, EachTypeReadsBackAndOtherTypesGiveTheDefault) {
+  auto store = Store::OpenInMemory();
+  store->SetInt("i", -7);
+  store->SetFloat("f", 2.5f);
+  store->SetString("s", "text");
+
+  EXPECT_EQ(store->GetInt("i"), -7);
+  EXPECT_EQ(store->GetFloat("f"), 2.5f);
+  EXPECT_EQ(store->GetString("s"), "text");
+  EXPECT_EQ(store->Get("f"), Store::Value(2.5f));
+
+  EXPECT_EQ(store->GetFloat("i", 9.f), 9.f);
+  EXPECT_EQ(store->GetString("i", "def"), "def");
+  EXPECT_EQ(store->GetInt("f", 3), 3);
+  EXPECT_EQ(store->GetInt("s", 4), 4);
+  EXPECT_EQ(store->GetInt("missing", 5), 5);
+  EXPECT_EQ(store->Get("missing"), std::nullopt);
+
+  // A set of another type replaces the value and its type.
+  store->SetString("i", "now text");
+  EXPECT_EQ(store->GetInt("i", 1), 1);
+  EXPECT_EQ(store->GetString("i"), "now text");
+}
+
+TEST(StoreTest, HasDeleteAndDeleteAll) {
+  auto store = Store::OpenInMemory();
+  store->SetInt("b", 1);
+  store->SetInt("a", 2);
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b"}));
+
+  store->DeleteKey("a");
+  store->DeleteKey("never there");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"b"});
+
+  store->DeleteAll();
+  EXPECT_TRUE(store->Keys().empty());
+}
+
+TEST(StoreTest, InMemorySaveForgetsWhatIsPending) {
+  auto store = Store::OpenInMemory();
+  EXPECT_FALSE(store->HasPendingChanges());
+  store->SetInt("a", 1);
+  EXPECT_TRUE(store->HasPendingChanges());
+  store->Save();
+  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+TEST_F(StoreFileTest, ValuesAndLiteralKeysSurviveReopening) {
+  const std::vector<float> floats{0.3f, 1e-40f, FLT_MAX, -FLT_MAX, FLT_MIN, INFINITY, -INFINITY};
+  const std::vector<std::string> keys{"plain",        "it's", "a\"b", "'; DROP TABLE prefs; --",
+                                      "x' OR '1'='1", "ключ", "",     std::string("nul\0inside", 10)};
+  const std::string big(100000, 'z');
+  {
+    auto store = Store::Open(path_);
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    for (std::size_t i = 0; i < floats.size(); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
+    store->SetFloat("nan", NAN);
+    store->SetString("empty", "");
+    store->SetString("big", big);
+    for (const std::string& key : keys) store->SetString(key, "v:" + key);
+    store->Save();
+    EXPECT_FALSE(store->HasPendingChanges());
+  }
+  auto store = Store::Open(path_);
+  EXPECT_EQ(store->GetInt("min"), INT_MIN);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+  for (std::size_t i = 0; i < floats.size(); ++i) {
+    EXPECT_EQ(Bits(store->GetFloat("f" + std::to_string(i))), Bits(floats[i])) << floats[i];
+  }
+  EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+  EXPECT_TRUE(store->HasKey("empty"));
+  EXPECT_EQ(store->GetString("empty", "def"), "");
+  EXPECT_EQ(store->GetString("big"), big);
+  for (const std::string& key : keys) EXPECT_EQ(store->GetString(key), "v:" + key) << key;
+  EXPECT_EQ(store->Keys().size(), 2 + floats.size() + 1 + 2 + keys.size());
+}
+
+TEST_F(StoreFileTest, ChangesNotSavedAreLost) {
+  {
+    auto store = Store::Open(path_);
+    store->SetInt("kept", 1);
+    store->SetInt("deleted later", 2);
+    store->Save();
+    store->SetInt("kept", 10);
+    store->SetInt("new", 3);
+    store->DeleteKey("deleted later");
+    EXPECT_TRUE(store->HasPendingChanges());
+  }
+  auto store = Store::Open(path_);
+  EXPECT_EQ(store->GetInt("kept"), 1);
+  EXPECT_EQ(store->GetInt("deleted later"), 2);
+  EXPECT_FALSE(store->HasKey("new"));
+}
+
+TEST_F(StoreFileTest, DeletesAndTypeChangesPersist) {
+  {
+    auto store = Store::Open(path_);
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    store->SetInt("c", 3);
+    store->Save();
+    store->DeleteKey("a");
+    store->SetFloat("b", 0.5f);
+    store->Save();
+  }
+  {
+    auto store = Store::Open(path_);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(store->GetFloat("b"), 0.5f);
+    EXPECT_EQ(store->GetInt("b", -1), -1);
+    store->DeleteAll();
+    store->SetString("after", "x");
+    store->Save();
+  }
+  auto store = Store::Open(path_);
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"after"});
+}
+
+TEST_F(StoreFileTest, RowsThatHoldNoValidValueAreSkippedUntilReplaced) {
+  Store::Open(path_);
+  Sql("INSERT INTO prefs VALUES('bad kind', 7, 1, NULL, NULL);"
+      "INSERT INTO prefs VALUES('int too big', 0, 5000000000, NULL, NULL);"
+      "INSERT INTO prefs VALUES('good', 0, 5, NULL, NULL);");
+  {
+    auto store = Store::Open(path_);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});
+    store->SetInt("bad kind", 1);
+    store->Save();
+  }
+  EXPECT_EQ(Store::Open(path_)->GetInt("bad kind"), 1);
+}
+
+TEST_F(StoreFileTest, DeleteAllAlsoRemovesSkippedRows) {
+  Store::Open(path_);
+  Sql("INSERT INTO prefs VALUES('bad kind', 7, 1, NULL, NULL);");
+  {
+    auto store = Store::Open(path_);
+    store->DeleteAll();
+    store->Save();
+  }
+  Sql("UPDATE prefs SET kind = 0");
+  EXPECT_TRUE(Store::Open(path_)->Keys().empty());
+}
+
+TEST_F(StoreFileTest, UsesWriteAheadLog) {
+  Store::Open(path_);
+  std::ifstream in(path_, std::ios::binary);
+  std::string header(20, '\0');
+  in.read(header.data(), 20);
+  // Bytes 18 and 19 of the header are the write and read versions: 2 means WAL.
+  EXPECT_EQ(header[18], 2);
+  EXPECT_EQ(header[19], 2);
+}
+
+TEST_F(StoreFileTest, SaveWithNothingPendingDoesNotTouchTheFile) {
+  auto store = Store::Open(path_);
+  store->SetInt("a", 1);
+  store->Save();
+  // Another connection holds the write lock: a save that wrote would wait, then fail.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(store->Save());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+
+TEST_F(StoreFileTest, FailedSaveWritesNothingAndKeepsChangesForARetry) {
+  auto store = Store::Open(path_);
+  store->SetInt("old", 1);
+  store->Save();
+  Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'refused' "
+      "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END;");
+
+  store->SetInt("accepted", 2);
+  store->SetInt("refused", 3);
+  store->DeleteKey("old");
+  try {
+    store->Save();
+    FAIL() << "Save did not throw";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("refused by trigger"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(store->HasPendingChanges());
+  EXPECT_EQ(store->GetInt("refused"), 3);
+  EXPECT_EQ(Store::Open(path_)->Keys(), std::vector<std::string>{"old"});
+
+  Sql("DROP TRIGGER refuse");
+  store->Save();
+  EXPECT_FALSE(store->HasPendingChanges());
+  EXPECT_EQ(Store::Open(path_)->Keys(), (std::vector<std::string>{"accepted", "refused"}));
+}
+
+TEST_F(StoreFileTest, OpenRefusesWhatIsNotOursAndLeavesItUntouched) {
+  struct Case {
+    const char* name;
+    std::string sql;     // builds the file through SQLite; empty: the file is written as text
+    std::string text;    // the text file's contents
+    const char* reason;  // expected in the message
+  };
+  const std::vector<Case> cases{
+      {"text file", "", "not a database, just some text\nsecond line\n", "not an SQLite database"},
+      {"long text file", "", std::string(8192, 'x'), "not an SQLite database"},
+      {"missing column", "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER)", "",
+       "wrong shape"},
+      {"extra column",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT, "
+       "more TEXT)",
+       "", "wrong shape"},
+      {"other types",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival TEXT, fval REAL, sval TEXT)", "",
+       "wrong shape"},
+      {"key not primary",
+       "CREATE TABLE prefs(key TEXT, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)", "",
+       "wrong shape"},
+      {"a view", "CREATE TABLE t(x); CREATE VIEW prefs AS SELECT x FROM t", "", "not a table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    if (c.sql.empty()) {
+      std::ofstream(path_, std::ios::binary) << c.text;
+    } else {
+      Sql(c.sql);
+    }
+    auto before = Snapshot();
+    try {
+      Store::Open(path_);
+      ADD_FAILURE() << "Open did not throw";
+    } catch (const StoreError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find(path_), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(StoreFileTest, OpenRefusesAFolderThatIsMissingOrNotAFolder) {
+  const std::string missing = (dir_ / "no such folder" / "prefs.sqlite").string();
+  EXPECT_THROW(
+      {
+        try {
+          Store::Open(missing);
+        } catch (const StoreError& e) {
+          EXPECT_NE(std::string(e.what()).find("does not exist"), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      StoreError);
+  EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+
+  std::ofstream(dir_ / "plain file") << "x";
+  auto before = Snapshot();
+  EXPECT_THROW(Store::Open((dir_ / "plain file" / "prefs.sqlite").string()), StoreError);
+  EXPECT_THROW(Store::Open(dir_.string()), StoreError);
+  EXPECT_THROW(Store::Open(""), StoreError);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StoreFileTest, AnEmptyFileBecomesAStore) {
+  std::ofstream(path_).close();
+  {
+    auto store = Store::Open(path_);
+    store->SetInt("a", 1);
+    store->Save();
+  }
+  EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);
+}
+
+// The value written with counter n: about 1 KB, its filler depends on n so a torn write shows.
+std::string Padded(int n) {
+  std::string text = "value-" + std::to_string(n);
+  text.resize(1024, static_cast<char>('a' + n % 26));
+  return text;
+}
+
+TEST_F(StoreFileTest, SaveKilledMidwayLeavesTheOldOrTheNewState) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> delayMs(1, 30);
+  int lastN = 0;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      try {
+        auto store = Store::Open(path_);
+        for (int n = store->GetInt("n") + 1;; ++n) {
+          store->SetString("k", Padded(n));
+          store->SetInt("n", n);
+          store->Save();
+        }
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child stopped by itself";
+
+    auto store = Store::Open(path_);
+    ASSERT_EQ(store->HasKey("k"), store->HasKey("n"));
+    int n = store->GetInt("n");
+    if (store->HasKey("n")) {
+      EXPECT_EQ(store->GetString("k"), Padded(n));
+    }
+    EXPECT_GE(n, lastN);
+    lastN = n;
+  }
+  EXPECT_GT(lastN, 0) << "no save completed in any round";
+}
+
+}  // namespace

@@ -431,17 +431,23 @@ void World::StopTasks(Behaviour* owner) {
 
 void World::RunTasks() {
   const size_t n = tasks_.size();
+  const Time& t = time_;
   for (size_t i = 0; i < n; ++i) {
-    if (tasks_[i].kill || !tasks_[i].handle) continue;
-    Task::Handle h = tasks_[i].handle;
-    if (AdvanceTask(h)) tasks_[i].kill = true;
+    TaskEntry& e = tasks_[i];
+    if (e.kill || !e.handle) continue;
+    // Most tasks sleep on scaled time: skip them without touching the coroutine machinery.
+    const WaitState& w = e.handle.promise().wait;
+    if (w.kind == WaitState::Kind::Scaled && !e.handle.promise().child && t.time < w.target) continue;
+    if (AdvanceTask(e.handle)) tasks_[i].kill = true;
   }
-  for (auto& t : tasks_)
-    if (t.kill && t.handle) {
-      DestroyTask(t.handle);
-      t.handle = {};
+  bool any = false;
+  for (auto& e : tasks_)
+    if (e.kill && e.handle) {
+      DestroyTask(e.handle);
+      e.handle = {};
+      any = true;
     }
-  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
+  if (any) std::erase_if(tasks_, [](const TaskEntry& e) { return !e.handle; });
 }
 
 void World::AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn) {

@@ -69,15 +69,6 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
   return true;
 }
 
-bool ResolveScene(eng::World& world, const std::string& scene, int& index) {
-  if (auto n = eng::ParseNumber(scene); n && *n == static_cast<int>(*n)) {
-    index = static_cast<int>(*n);
-    return index >= 0 && index < world.SceneCount();
-  }
-  index = world.SceneIndexOf(scene);
-  return index >= 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,18 +86,20 @@ int main(int argc, char** argv) {
     return BadInput("this build has no window backend: use --headless");
 #endif
 
-  const bool defaultDir = opts.dataDir.empty();
-  const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
-  if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+  const int sceneIndex = game::FindScene(opts.scene);
+  if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");
 
-  std::shared_ptr<eng::Store> store;
-  try {
-    store = eng::Store::Open(dataDir + "/prefs.sqlite");
-  } catch (const eng::StoreError& e) {
-    return BadInput(e.what());
+  if (opts.mode == app::Mode::Save) {
+    const bool defaultDir = opts.dataDir.empty();
+    const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
+    if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+    try {
+      auto store = eng::Store::Open(dataDir + "/prefs.sqlite");
+      return game::SaveCommand(opts.saveVerb, opts.saveFile, *store, std::cout, std::cerr);
+    } catch (const eng::StoreError& e) {
+      return BadInput(e.what());
+    }
   }
-
-  if (opts.mode == app::Mode::Save) return game::SaveCommand(opts.saveVerb, opts.saveFile, *store, std::cout, std::cerr);
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
@@ -124,6 +117,17 @@ int main(int argc, char** argv) {
       return BadInput(e.what());
     }
   }
+  const bool defaultDir = opts.dataDir.empty();
+  const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
+  if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+
+  std::shared_ptr<eng::Store> store;
+  try {
+    store = eng::Store::Open(dataDir + "/prefs.sqlite");
+  } catch (const eng::StoreError& e) {
+    return BadInput(e.what());
+  }
+
   std::ofstream logFile;
   if (!opts.logFile.empty()) {
     logFile.open(opts.logFile, std::ios::app);
@@ -156,8 +160,6 @@ int main(int argc, char** argv) {
   config.headless = opts.mode == app::Mode::Headless;
   game::Install(world, config);
 
-  int sceneIndex = 0;
-  if (!ResolveScene(world, opts.scene, sceneIndex)) return BadInput("--scene: no scene '" + opts.scene + "'");
   world.LoadScene(sceneIndex);
 
   int rc = 0;

@@ -26,6 +26,12 @@ void Install(eng::World& world, const LaunchConfig& config) {
   RegisterScenes(world);
 }
 
+int FindScene(const std::string& s) {
+  if (s == "0" || s == kStartSceneName) return kStartScene;
+  if (s == "1" || s == kPlaygroundSceneName) return kPlaygroundScene;
+  return -1;
+}
+
 namespace {
 // A verb whose service is not built yet: accepted, and says so when it runs.
 void NotYet(eng::ScriptRunner& runner, const std::string& verb, eng::ScriptRunner::Check check) {

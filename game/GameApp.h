@@ -25,6 +25,9 @@ bool LoadDefaultSettings(eng::Settings& settings, std::string* error);
 // Registers the game's services and scene 0 (start) and scene 1 (playground) on the world.
 void Install(eng::World& world, const LaunchConfig& config);
 
+// The build index of a scene given by index or name ("1", "PlayGround"), or -1.
+int FindScene(const std::string& indexOrName);
+
 // Adds the game's script verbs (click, drag, ads, net, shot) to the runner.
 void RegisterScriptVerbs(eng::ScriptRunner& runner);
 

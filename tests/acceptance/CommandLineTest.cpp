@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/RunExe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunBrawlyard;
+using test::TempDir;
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+TEST(CommandLine, HelpListsEveryFlag) {
+  auto r = RunBrawlyard("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
+                           "--data-dir", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
+    EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
+  TempDir dir;
+  test::WriteFile(dir / "bad.script", "0 press 10 10\n1.5 wiggle 3\n");
+  test::WriteFile(dir / "args.script", "0 press 10\n");
+  struct Case {
+    std::string args, says;
+  };
+  const Case cases[] = {
+      {"--headless --seconds 1 --frobnicate", "unknown option '--frobnicate'"},
+      {"--headless", "needs --seconds"},
+      {"--headless --seconds -1", "--seconds"},
+      {"--headless --seconds 1 --fps 0", "--fps"},
+      {"--headless --seconds 1 --size 12", "--size"},
+      {"--headless --seconds 1 --ads maybe", "--ads"},
+      {"--headless --seconds 1 --scene 7", "no scene '7'"},
+      {"save frob", "unknown command 'frob'"},
+      {"save import", "missing FILE"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunBrawlyard(c.args + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  auto script = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
+  EXPECT_EQ(script.code, 2);
+  EXPECT_NE(script.output.find("bad.script:2: unknown verb 'wiggle'"), std::string::npos) << script.output;
+  auto args = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
+  EXPECT_EQ(args.code, 2);
+  EXPECT_NE(args.output.find("args.script:1: press takes 2 numbers"), std::string::npos) << args.output;
+  // The rejected runs never got as far as the store.
+  EXPECT_FALSE(fs::exists(dir / "d/prefs.sqlite"));
+}
+
+TEST(CommandLine, DataFolderThatIsAFileOrStoreThatIsNoDatabaseIsRefusedUntouched) {
+  TempDir dir;
+  test::WriteFile(dir / "file", "not a folder");
+  auto r = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "file"));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("is not a folder"), std::string::npos) << r.output;
+
+  fs::create_directory(dir / "d");
+  const std::string junk = "this is not an sqlite database, just text\n";
+  test::WriteFile(dir / "d/prefs.sqlite", junk);
+  auto s = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d"));
+  EXPECT_EQ(s.code, 2);
+  EXPECT_EQ(Lines(s.output), 1) << s.output;
+  EXPECT_EQ(test::ReadFile(dir / "d/prefs.sqlite"), junk);
+  auto show = RunBrawlyard("save show --data-dir " + (dir / "d"));
+  EXPECT_EQ(show.code, 2);
+  EXPECT_EQ(test::ReadFile(dir / "d/prefs.sqlite"), junk);
+  auto missingParent = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "no/such/dir"));
+  EXPECT_EQ(missingParent.code, 2);
+  EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST(CommandLine, HeadlessRunWritesAStateObject) {
+  TempDir dir;
+  auto r = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
+  ASSERT_EQ(r.code, 0) << r.output;
+  const std::string state = test::ReadFile(dir / "s.json");
+  ASSERT_FALSE(state.empty());
+  EXPECT_EQ(state.front(), '{');
+  EXPECT_NE(state.find("\"scene\""), std::string::npos) << state;
+  EXPECT_NE(state.find("\"timeScale\""), std::string::npos) << state;
+}
+
+}  // namespace

@@ -227,8 +227,8 @@ void World::Step(float realDt) {
   gCurrent = this;
   inFrame_ = true;
   // 1. events
-  for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
   input_.BeginFrame();
+  for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
   for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
   for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
   if (std::exchange(postedQuit_, false)) DeliverQuitNow();

@@ -1,6 +1,7 @@
 #pragma once
 // The world: every scene object, the frame loop and the services behaviours reach. One frame:
-//  1. backend events and finished background work (frame pumps), input, lifecycle events
+//  1. input queued by the backend or a script is applied, then frame pumps run (finished background
+//     work, pointer-over, UI routing: they see this frame's input), then lifecycle events
 //  2. time advances (real dt, then scaled dt)
 //  3. first-run calls of behaviours created or enabled since the last frame
 //  4. per-frame calls of every enabled behaviour on an active object, in creation order
@@ -140,7 +141,8 @@ class World {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
   }
-  // Called at step 1 of every frame (backend events, finished web requests, ad events).
+  // Called at step 1 of every frame, after this frame's input is applied (finished web requests, ad
+  // events, pointer-over, UI event routing), in the order added.
   void AddFramePump(std::function<void()> fn) { pumps_.push_back(std::move(fn)); }
   // Called at the end of step 5, after tasks and calls (tweens).
   void AddLateSystem(std::function<void(float dt)> fn) { lateSystems_.push_back(std::move(fn)); }

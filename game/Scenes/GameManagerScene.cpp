@@ -1,6 +1,36 @@
+// Scene 1, first part: the "GameManager" object (game values, spawner, collection), the "Trashbin"
+// that parents the income pop-ups, and the pop-up template.
+#include "GameValuesNew.h"
+#include "IncomePopUpNew.h"
+#include "MonsterCollectionsNew.h"
+#include "MonsterSpawnerNew.h"
 #include "Scenes/Scenes.h"
+#include "scene/SceneObject.h"
+#include "scene/Template.h"
 #include "scene/World.h"
 
 namespace game {
-void BuildGameManager(eng::World& world, SceneRefs& refs) { refs.gameManager = &world.Create("GameManager"); }
+
+namespace {
+
+eng::TemplateRef IncomePopUpTemplate() {
+  static const eng::TemplateRef tpl =
+      eng::MakeTemplate("IncomePopUp", [](eng::SceneObject& root) { root.Add<IncomePopUpNew>(); });
+  return tpl;
+}
+
+}  // namespace
+
+void BuildGameManager(eng::World& world, SceneRefs& refs) {
+  eng::SceneObject& gameManager = world.Create("GameManager");
+  refs.gameManager = &gameManager;
+  auto& values = gameManager.Add<GameValuesNew>();
+  values.pfIncomePopUp = IncomePopUpTemplate();
+  // The playground part configures the spawner through refs.gameManager; the screens part sets
+  // values.playgroundUI and values.battleUI.
+  gameManager.Add<MonsterSpawnerNew>();
+  gameManager.Add<MonsterCollectionsNew>();
+  refs.trashbin = &world.Create("Trashbin");
+}
+
 }  // namespace game

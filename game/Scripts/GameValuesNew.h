@@ -63,6 +63,12 @@ class GameValuesNew : public SubjectNew {
   // Saves "PlayTime" and the game record, as pause, focus loss and quit do.
   void SaveNow();
 
+  // base^(level - 1) x factor in single precision widened to double; where that is not finite, the
+  // same in double; beyond the double range, the largest double (and *clamped = true).
+  static double FloatFormula(float base, int level, float factor, bool* clamped);
+  // amount + add, kept finite: beyond the range it stays at the largest double of its sign.
+  static double AddAmount(double amount, double add);
+
   void OnCreated() override;
   void OnFirstRun() override;
   void OnFrame() override;
@@ -70,4 +76,12 @@ class GameValuesNew : public SubjectNew {
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool focused) override;
   void OnAppQuit() override;
+
+ private:
+  // Levels and field entries of a loaded record are kept within the fighter tables (logged).
+  void KeepWithinTables();
+  bool ScreenActive() const;
+  // The once-only restore step: the saved field and collection, or the first-play field. Returns
+  // false when the frame's step ends here (first play).
+  bool Restore();
 };

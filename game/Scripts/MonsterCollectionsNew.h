@@ -1,14 +1,23 @@
 #pragma once
 // The fighter tables (allies by level, enemies by battle) and the strongest level the player has
 // reached. Announces CollectionReady when loaded.
+#include <string>
 #include <vector>
 
 #include "Classes/CharacterNew.h"
 #include "Observer/SubjectNew.h"
 
+#ifndef BRAWLYARD_DATA_DIR
+#define BRAWLYARD_DATA_DIR "game/Data"
+#endif
+
 class MonsterCollectionsNew : public SubjectNew {
  public:
   static MonsterCollectionsNew* instance;
+  // Where the fighter tables are read from when the collection is created; tests point it elsewhere.
+  static inline std::string tablesDir = BRAWLYARD_DATA_DIR;
+
+  ~MonsterCollectionsNew() override;
 
   std::vector<AllyNew> allies;
   std::vector<EnemyNew> enemies;
@@ -23,6 +32,10 @@ class MonsterCollectionsNew : public SubjectNew {
   // The entry of an ally level, kept within the table.
   const AllyNew& Ally(int level) const;
   const EnemyNew& Enemy(int battle) const;
+  int AllyLevelCount() const { return static_cast<int>(allies.size()); }
+  int EnemyCount() const { return static_cast<int>(enemies.size()); }
+  // Reads the tables from tablesDir (the built-in ones, logged, when a file is missing or broken).
+  void LoadTables();
 
   void OnCreated() override;
   void OnDestroyed() override;

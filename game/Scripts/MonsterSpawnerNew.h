@@ -1,6 +1,7 @@
 #pragma once
 // Owns the playground's 16 platform slots: timed spawns, first play, rebuilding the field from the
 // saved list, and the list of occupied slots.
+#include <string>
 #include <vector>
 
 #include "Observer/SubjectNew.h"
@@ -10,6 +11,7 @@ namespace eng {
 class AudioSource;
 class SceneObject;
 }  // namespace eng
+class PlatformNew;
 
 class MonsterSpawnerNew : public SubjectNew {
  public:
@@ -29,6 +31,16 @@ class MonsterSpawnerNew : public SubjectNew {
   void Remap();
   int GetMonsterLevel(int position) const;
 
+  // 7 - 0.1^(speedLevel - 1) seconds, halved while the speed boost runs.
+  static float SpawnInterval(int speedLevel, bool boosted);
+  // The offline earnings of a loaded game. Shows nothing yet; it settles at most once per spawner,
+  // so a second load can never pay the same absence twice.
+  void ShowOfflineEarning(const std::string& lastLogin, const std::vector<int>& monstersOnField);
+  bool OfflineEarningSettled() const { return offlineEarningSettled_; }
+
+  // The platform of a slot, or null.
+  PlatformNew* PlatformOf(int slot) const;
+
   void OnCreated() override;
   void OnFirstRun() override;
   void OnFrame() override;
@@ -36,4 +48,7 @@ class MonsterSpawnerNew : public SubjectNew {
 
  private:
   void Spawn();
+  eng::SceneObject* PlaceFighter(int slot);
+
+  bool offlineEarningSettled_ = false;
 };

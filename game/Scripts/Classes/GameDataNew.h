@@ -35,4 +35,9 @@ struct GameDataNew {
   // Gathers the record from the game's state; lastLogin is the current date and time.
   GameDataNew(const GameValuesNew& gameValues, const MonsterCollectionsNew& collections,
               const MonsterSpawnerNew& spawner);
+  // The same with the collection or the spawner missing: their members keep the defaults above.
+  GameDataNew(const GameValuesNew& gameValues, const MonsterCollectionsNew* collections,
+              const MonsterSpawnerNew* spawner);
+
+  bool operator==(const GameDataNew&) const = default;
 };

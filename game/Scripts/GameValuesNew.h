@@ -9,12 +9,12 @@
 #include "Classes/GameDataNew.h"
 #include "Observer/SubjectNew.h"
 #include "scene/Template.h"
+#include "scene/World.h"
 #include "time/Task.h"
 
 namespace eng {
 class AudioSource;
 class AudioClip;
-class SceneObject;
 }  // namespace eng
 
 class GameValuesNew : public SubjectNew {
@@ -66,6 +66,10 @@ class GameValuesNew : public SubjectNew {
   // base^(level - 1) x factor in single precision widened to double; where that is not finite, the
   // same in double; beyond the double range, the largest double (and *clamped = true).
   static double FloatFormula(float base, int level, float factor, bool* clamped);
+  // `instance` if it is a behaviour of this world, else null: a singleton left behind by a world
+  // that went away is never followed.
+  template <class T>
+  static T* InWorld(const eng::World& world, T* instance);
   // amount + add, kept finite: beyond the range it stays at the largest double of its sign.
   static double AddAmount(double amount, double add);
 
@@ -85,3 +89,13 @@ class GameValuesNew : public SubjectNew {
   // false when the frame's step ends here (first play).
   bool Restore();
 };
+
+template <class T>
+T* GameValuesNew::InWorld(const eng::World& world, T* instance) {
+  if (!instance) return nullptr;
+  for (const auto& obj : world.Objects())
+    if (!obj->IsDestroyed())
+      for (T* b : obj->template GetAll<T>())
+        if (b == instance) return b;
+  return nullptr;
+}

@@ -85,7 +85,8 @@ TEST(FighterTables, GeneratedTablesHoldTheDesign) {
   }
 
   for (const EnemyNew& enemy : tables.enemies) {
-    if (!IsBossBattle(enemy.level)) continue;
+    // The last battle has no neighbour after it.
+    if (!IsBossBattle(enemy.level) || enemy.level >= static_cast<int>(tables.enemies.size())) continue;
     SCOPED_TRACE(enemy.name);
     const EnemyNew &before = tables.enemies[enemy.level - 2], &after = tables.enemies[enemy.level];
     EXPECT_GT(enemy.look.size, std::max(before.look.size, after.look.size));

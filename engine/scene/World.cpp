@@ -596,10 +596,11 @@ void World::SwitchTo(PendingLoad& load) {
   const SceneEntry* entry = SceneByIndex(load.index);
   activeSceneIndex_ = load.index;
   activeSceneName_ = entry ? entry->name : std::string();
-  // Wake every object of the new scene in creation order.
+  // Wake every object of the new scene in creation order, and objects its build kept alive (waking
+  // is idempotent for objects already running).
   std::vector<SceneObject*> objs;
   for (auto& o : objects_)
-    if (o->sceneId_ == activeSceneId_) objs.push_back(o.get());
+    if (o->sceneId_ == activeSceneId_ || o->sceneId_ == -1) objs.push_back(o.get());
   for (auto* o : objs) {
     if (o->destroyed_ || !o->activeInHierarchy_) continue;
     for (size_t i = 0; i < o->behaviours_.size() && o->activeInHierarchy_; ++i) WakeBehaviour(*o->behaviours_[i]);

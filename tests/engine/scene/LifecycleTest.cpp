@@ -223,3 +223,31 @@ TEST_F(Lifecycle, ScenesSwitchAtEndOfFrameAndKeepAliveSurvives) {
 }
 
 }  // namespace
+
+namespace {
+struct Counted : eng::Behaviour {
+  static inline int created = 0;
+  void OnCreated() override { ++created; }
+};
+
+TEST(SceneKeepAlive, ObjectKeptAliveWhileItsSceneBuildsStartsWithTheScene) {
+  eng::World world;
+  Counted::created = 0;
+  world.RegisterScene(0, "A", [](eng::SceneBuilder& b) {
+    b.Stage([](eng::World& w) {
+      auto& o = w.Create("kept");
+      o.Add<Counted>();
+      w.KeepAlive(&o);
+    });
+  });
+  world.RegisterScene(1, "B", [](eng::SceneBuilder& b) { b.Stage([](eng::World& w) { w.Create("b"); }); });
+  world.LoadScene(0);
+  EXPECT_EQ(Counted::created, 1);
+  world.Step(1.f / 64.f);
+  world.LoadScene(1);
+  world.Step(1.f / 64.f);
+  EXPECT_EQ(Counted::created, 1);
+  ASSERT_NE(world.Find("kept"), nullptr);
+  EXPECT_TRUE(world.Find("kept")->Get<Counted>()->HasRun());
+}
+}  // namespace

@@ -1,0 +1,76 @@
+#include "physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+#include <limits>
+
+#include "physics/Physics.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+
+namespace eng {
+
+Collider::~Collider() {
+  if (physics_) physics_->Unregister(this);
+}
+
+void Collider::OnEnabled() {
+  Physics::Of(GetWorld()).Register(this);
+}
+
+void Collider::OnDisabled() {
+  if (physics_) physics_->Unregister(this);
+}
+
+bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
+  const glm::mat4 m = Object().WorldMatrix();
+  const float det = glm::determinant(m);
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // flattened to nothing
+  // In the box's own space the shape is axis-aligned; an affine map keeps the ray parameter, so the
+  // distance found there is the world distance along the unit world direction.
+  const glm::mat4 inv = glm::inverse(m);
+  const glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.f));
+  const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
+  const glm::vec3 half = glm::abs(size) * 0.5f;
+  const glm::vec3 lo = centre - half, hi = centre + half;
+  float tNear = -std::numeric_limits<float>::infinity();
+  float tFar = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (o[i] < lo[i] || o[i] > hi[i]) return false;
+      continue;
+    }
+    float t1 = (lo[i] - o[i]) / d[i];
+    float t2 = (hi[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tNear = std::max(tNear, t1);
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return false;
+  }
+  if (tNear < 0.f || tNear > maxDistance) return false;  // starts inside, or behind, or too far
+  distance = tNear;
+  return true;
+}
+
+bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
+  const SceneObject& obj = Object();
+  const glm::vec3 c = glm::vec3(obj.WorldMatrix() * glm::vec4(centre, 1.f));
+  const glm::vec3 s = glm::abs(obj.LossyScale());
+  const float r = std::abs(radius) * std::max({s.x, s.y, s.z});
+  if (!(r > 0.f)) return false;
+  const glm::vec3 oc = ray.origin - c;
+  const float b = glm::dot(oc, ray.direction);
+  const float cc = glm::dot(oc, oc) - r * r;
+  if (cc < 0.f) return false;  // starts inside
+  const float disc = b * b - cc;
+  if (disc < 0.f) return false;
+  const float t = -b - std::sqrt(disc);
+  if (t < 0.f || t > maxDistance) return false;
+  distance = t;
+  return true;
+}
+
+}  // namespace eng

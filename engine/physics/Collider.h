@@ -1,0 +1,57 @@
+#pragma once
+// Colliders: shapes in their object's space, carried by its world transform (position, rotation and
+// scale of the whole parent chain). An enabled collider on an active object takes part in the ray
+// casts of the world's Physics service; it registers itself when enabled, so a subclass that overrides
+// OnEnabled/OnDisabled must call these first. A ray that starts inside a collider does not hit it.
+#include <glm/vec3.hpp>
+
+#include "physics/Ray.h"
+#include "scene/Behaviour.h"
+
+namespace eng {
+
+class Physics;
+
+class Collider : public Behaviour {
+ public:
+  ~Collider() override;
+
+  glm::vec3 centre{0.f};  // in the object's space
+
+  // The distance along `ray` (direction unit length, world space) at which it enters this shape,
+  // if that is within [0, maxDistance].
+  virtual bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const = 0;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  friend class Physics;
+  Physics* physics_ = nullptr;  // the service this collider is registered with, if any
+};
+
+// A box of full extents `size` around `centre`, in the object's space (so rotated, scaled and even
+// sheared with it).
+class BoxCollider : public Collider {
+ public:
+  BoxCollider() = default;
+  explicit BoxCollider(glm::vec3 boxSize, glm::vec3 boxCentre = glm::vec3(0.f)) : size(boxSize) {
+    centre = boxCentre;
+  }
+  glm::vec3 size{1.f};
+  bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
+};
+
+// A sphere around `centre`; its world radius is `radius` times the largest axis of the object's scale.
+class SphereCollider : public Collider {
+ public:
+  SphereCollider() = default;
+  explicit SphereCollider(float sphereRadius, glm::vec3 sphereCentre = glm::vec3(0.f))
+      : radius(sphereRadius) {
+    centre = sphereCentre;
+  }
+  float radius = 0.5f;
+  bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
+};
+
+}  // namespace eng

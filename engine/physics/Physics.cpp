@@ -1,0 +1,165 @@
+#include "physics/Physics.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <memory>
+
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+
+namespace eng {
+
+Physics::Physics(World& world) : world_(world) {}
+
+Physics::~Physics() {
+  for (auto* c : colliders_) c->physics_ = nullptr;
+}
+
+Physics& Physics::Of(World& world) {
+  if (auto* p = world.GetService<Physics>()) return *p;
+  auto made = std::make_shared<Physics>(world);
+  world.SetService<Physics>(made);
+  return *made;
+}
+
+void Physics::Register(Collider* c) {
+  if (c->physics_ == this) return;
+  if (c->physics_) c->physics_->Unregister(c);
+  c->physics_ = this;
+  colliders_.push_back(c);
+}
+
+void Physics::Unregister(Collider* c) {
+  assert(c->physics_ == this && "collider unregistered from a service it is not in");
+  std::erase(colliders_, c);
+  c->physics_ = nullptr;
+}
+
+bool Physics::Prepare(const Ray& ray, float maxDistance, Ray& unit, float& maxDist) const {
+  const float len = glm::length(ray.direction);
+  const bool finite = std::isfinite(len) && std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y) &&
+                      std::isfinite(ray.origin.z);
+  if (!finite || len < 1e-12f) {
+    if (!badRayLogged_) {
+      badRayLogged_ = true;
+      world_.GetLog().Warning("Raycast ignored: the ray has a zero or non-finite direction or origin");
+    }
+    return false;
+  }
+  if (!(maxDistance >= 0.f)) return false;  // negative or NaN
+  unit.origin = ray.origin;
+  unit.direction = ray.direction / len;
+  maxDist = maxDistance;
+  return true;
+}
+
+namespace {
+bool Eligible(const Collider& c, uint32_t layerMask) {
+  const SceneObject& obj = c.Object();
+  return c.IsActiveAndEnabled() && !obj.IsDestroyed() && InLayerMask(obj.layer, layerMask);
+}
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const {
+  hit = RaycastHit{};
+  Ray unit;
+  float maxDist = 0.f;
+  if (!Prepare(ray, maxDistance, unit, maxDist)) return false;
+  Collider* best = nullptr;
+  float bestDist = 0.f;
+  for (Collider* c : colliders_) {
+    if (!Eligible(*c, layerMask)) continue;
+    float d = 0.f;
+    if (!c->IntersectRay(unit, maxDist, d)) continue;
+    if (!best || d < bestDist || (d == bestDist && c->Order() < best->Order())) {
+      best = c;
+      bestDist = d;
+    }
+  }
+  if (!best) return false;
+  hit.distance = bestDist;
+  hit.point = unit.GetPoint(bestDist);
+  hit.collider = best;
+  hit.object = &best->Object();
+  return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) const {
+  std::vector<RaycastHit> out;
+  Ray unit;
+  float maxDist = 0.f;
+  if (!Prepare(ray, maxDistance, unit, maxDist)) return out;
+  for (Collider* c : colliders_) {
+    if (!Eligible(*c, layerMask)) continue;
+    float d = 0.f;
+    if (!c->IntersectRay(unit, maxDist, d)) continue;
+    out.push_back({unit.GetPoint(d), d, &c->Object(), c});
+  }
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->Order() < b.collider->Order();
+  });
+  return out;
+}
+
+SceneObject* Physics::PointerOver() const {
+  SceneObject* obj = hoveredId_ ? world_.ById(hoveredId_) : nullptr;
+  return obj && !obj->IsDestroyed() ? obj : nullptr;
+}
+
+namespace {
+void SendPointer(SceneObject& obj, bool enter) {
+  for (Behaviour* b : obj.GetAll<Behaviour>()) {
+    if (!b->Enabled()) continue;
+    if (enter)
+      b->OnPointerEnter();
+    else
+      b->OnPointerExit();
+  }
+}
+}  // namespace
+
+void Physics::UpdatePointerOver() {
+  SceneObject* now = nullptr;
+  if (Camera* cam = Camera::Main(world_)) {
+    RaycastHit hit;
+    const Ray ray = cam->ScreenPointToRay(world_.GetInput().PointerPosition());
+    const float reach = std::isfinite(cam->farClip) && cam->farClip > 0.f ? cam->farClip : kInfiniteDistance;
+    if (Raycast(ray, reach, kAllLayers, hit)) now = hit.object;
+  }
+  SceneObject* old = hoveredId_ ? world_.ById(hoveredId_) : nullptr;  // null once freed
+  if (now == old) return;
+  hoveredId_ = now ? now->Id() : 0;
+  if (old) SendPointer(*old, false);
+  if (now && !now->IsDestroyed()) SendPointer(*now, true);
+}
+
+void Physics::DropDestroyedHover() {
+  if (!hoveredId_) return;
+  SceneObject* obj = world_.ById(hoveredId_);
+  if (obj && !obj->IsDestroyed()) return;
+  hoveredId_ = 0;
+  if (obj) SendPointer(*obj, false);
+}
+
+void InstallPhysics(World& world) {
+  Physics& physics = Physics::Of(world);
+  if (physics.installed_) return;
+  physics.installed_ = true;
+  SceneObject& driver = world.Create("PointerOverDriver");
+  driver.Add<PointerOverDriver>();
+  world.KeepAlive(&driver);
+  World* w = &world;
+  world.AddLateSystem([w](float) {
+    if (auto* p = w->GetService<Physics>()) p->DropDestroyedHover();
+  });
+}
+
+void PointerOverDriver::OnFrame() {
+  Physics::Of(GetWorld()).UpdatePointerOver();
+}
+
+}  // namespace eng

@@ -1,0 +1,76 @@
+#pragma once
+// Ray casts against the world's colliders, and pointer-over.
+//
+// Pointer-over: once per frame the main camera's ray through the pointer is cast against every layer
+// (up to the camera's far clip); when the object whose collider is hit first changes, every enabled
+// behaviour of the old object gets OnPointerExit(), then every enabled behaviour of the new one gets
+// OnPointerEnter(). An object that is deactivated, loses its collider or is destroyed while hovered
+// gets its exit too (a destroyed one at the end of frame step 5, before the destroy takes effect).
+// The cast runs at frame step 4, as the first per-frame call of the frame: the world's frame pumps
+// run before input is applied, so InstallPhysics makes a kept-alive object "PointerOverDriver" whose
+// behaviour does the cast, and creation order runs it before every behaviour made after it. So a
+// press in frame N sees the hover state from the pointer position of frame N, provided InstallPhysics
+// is called before the scenes' behaviours are made (at app set-up, not while a scene is building).
+#include <cstdint>
+#include <vector>
+
+#include "physics/Ray.h"
+#include "render/Layers.h"
+#include "scene/Behaviour.h"
+
+namespace eng {
+
+class Collider;
+class SceneObject;
+class World;
+
+class Physics {
+ public:
+  explicit Physics(World& world);
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // The world's service, made on first use.
+  static Physics& Of(World& world);
+
+  // The nearest hit among enabled colliders on active, not destroyed objects whose layer is in the
+  // mask, within maxDistance of the ray's origin. The direction need not be unit length; a zero or
+  // non-finite ray hits nothing (one log line). Equal distances go to the collider made first.
+  // A miss leaves `hit` empty.
+  bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const;
+  // Every hit, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
+                                     uint32_t layerMask = kAllLayers) const;
+
+  // The object under the pointer as of this frame's pointer-over cast; null if none.
+  SceneObject* PointerOver() const;
+  // The pointer-over cast (the driver calls it each frame; tests may too).
+  void UpdatePointerOver();
+  size_t ColliderCount() const { return colliders_.size(); }
+
+ private:
+  friend class Collider;
+  friend void InstallPhysics(World& world);
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  bool Prepare(const Ray& ray, float maxDistance, Ray& unit, float& maxDist) const;
+  void DropDestroyedHover();
+
+  World& world_;
+  std::vector<Collider*> colliders_;
+  uint64_t hoveredId_ = 0;
+  bool installed_ = false;
+  mutable bool badRayLogged_ = false;
+};
+
+// Makes the Physics service and the pointer-over driver; a second call does nothing.
+void InstallPhysics(World& world);
+
+// Runs the pointer-over cast at its per-frame call (see above).
+class PointerOverDriver : public Behaviour {
+ public:
+  void OnFrame() override;
+};
+
+}  // namespace eng

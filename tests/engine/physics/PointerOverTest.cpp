@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "scene/SceneObject.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using test::WorldFixture;
+
+std::vector<std::string>* gEvents = nullptr;
+
+// Keeps a hover flag as a fighter does, and notes what it saw when the pointer went down.
+struct Hover : eng::Behaviour {
+  bool mouseOver = false;
+  void OnPointerEnter() override {
+    mouseOver = true;
+    gEvents->push_back(Object().name + ":enter");
+  }
+  void OnPointerExit() override {
+    mouseOver = false;
+    gEvents->push_back(Object().name + ":exit");
+  }
+  void OnFrame() override {
+    if (GetWorld().GetInput().PointerDown())
+      gEvents->push_back(Object().name + (mouseOver ? ":press-over" : ":press-off"));
+  }
+  void OnDestroyed() override { gEvents->push_back(Object().name + ":destroyed"); }
+};
+
+class PointerOver : public WorldFixture {
+ protected:
+  std::vector<std::string> events;
+  eng::SceneObject* camObj = nullptr;
+
+  void SetUp() override {
+    gEvents = &events;
+    world->GetScreen() = {540, 960};
+    eng::InstallPhysics(*world);
+    eng::InstallPhysics(*world);  // once is enough; twice changes nothing
+    camObj = &world->Create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->localPosition = {0.f, 0.f, -10.f};
+    camObj->Add<eng::Camera>();
+  }
+  void TearDown() override {
+    world.reset();
+    gEvents = nullptr;
+  }
+  eng::SceneObject& Target(const char* name, glm::vec3 pos) {
+    auto& o = world->Create(name);
+    o.localPosition = pos;
+    o.Add<eng::BoxCollider>(glm::vec3(1.f));
+    o.Add<Hover>();
+    return o;
+  }
+  glm::vec2 PixelOf(const eng::SceneObject& o) {
+    return eng::Camera::Main(*world)->WorldToScreenPoint(o.Position()).px;
+  }
+  std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+TEST_F(PointerOver, EnterAndExitAsThePointerMovesOnAndOff) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  auto& b = Target("b", {3.f, 0.f, 0.f});
+  auto& in = world->GetInput();
+  Step();
+  EXPECT_TRUE(Take().empty());  // the pointer starts at the top-left corner
+
+  in.FeedMove(PixelOf(a));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter"}));
+  EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), &a);
+  Step(3);
+  EXPECT_TRUE(Take().empty());  // no repeats while it stays
+
+  in.FeedMove(PixelOf(b));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit", "b:enter"}));
+
+  in.FeedMove({5.f, 5.f});
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:exit"}));
+  EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), nullptr);
+}
+
+TEST_F(PointerOver, APressSeesTheHoverOfItsOwnFrame) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  Step();
+  world->GetInput().FeedPress(PixelOf(a));  // a touch lands straight on the fighter
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter", "a:press-over"}));
+}
+
+TEST_F(PointerOver, ExitWhenTheHoveredObjectIsDeactivatedOrLosesItsCollider) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  world->GetInput().FeedMove(PixelOf(a));
+  Step();
+  Take();
+  a.SetActive(false);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
+  EXPECT_FALSE(a.Get<Hover>()->mouseOver);  // a reactivated fighter does not think it is hovered
+  a.SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter"}));
+  a.Get<eng::BoxCollider>()->SetEnabled(false);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
+}
+
+struct Killer : eng::Behaviour {
+  eng::SceneObject* victim = nullptr;
+  void OnFrame() override {
+    if (victim) GetWorld().Destroy(std::exchange(victim, nullptr));
+  }
+};
+
+TEST_F(PointerOver, ExitOnceBeforeTheHoveredObjectIsDestroyed) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  auto& killer = world->Create("killer").Add<Killer>();
+  world->GetInput().FeedMove(PixelOf(a));
+  Step();
+  Take();
+  killer.victim = &a;
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit", "a:destroyed"}));
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PointerOver, NoMainCameraMeansNothingIsHovered) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  world->GetInput().FeedMove(PixelOf(a));
+  Step();
+  Take();
+  camObj->tag = "Untagged";
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
+}
+
+TEST_F(PointerOver, DriverSurvivesSceneLoads) {
+  world->RegisterScene(0, "Next", [](eng::SceneBuilder& b) {
+    b.Stage([](eng::World& w) {
+      auto& cam = w.Create("Main Camera");
+      cam.tag = "MainCamera";
+      cam.localPosition = {0.f, 0.f, -10.f};
+      cam.Add<eng::Camera>();
+      auto& o = w.Create("z");
+      o.Add<eng::BoxCollider>(glm::vec3(1.f));
+      o.Add<Hover>();
+    });
+  });
+  world->LoadScene(0);
+  world->GetInput().FeedMove({270.f, 480.f});
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"z:enter"}));
+  EXPECT_NE(world->Find("PointerOverDriver"), nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 #include "GameApp.h"
 
+#include "AdModule/AdsScene.h"
+#include "AdsVerbs.h"
+
 #include "Scenes/Scenes.h"
+#include "Scenes/SoundCatalogue.h"
 #include "app/Settings.h"
 #include "input/Script.h"
 #include "scene/World.h"
@@ -23,6 +27,10 @@ void Install(eng::World& world, const LaunchConfig& config) {
   }
   world.SetService<eng::IWebClient>(web);
   world.AddFramePump([w = web.get()] { w->Poll(); });
+  RegisterSoundCatalogue(world);
+  InstallAdNetwork(world, config.adsMode, config.headless);
+  // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
+  CreateAdObjects(world);
   RegisterScenes(world);
 }
 
@@ -46,6 +54,7 @@ void NotYet(eng::ScriptRunner& runner, const std::string& verb, eng::ScriptRunne
 }  // namespace
 
 void RegisterScriptVerbs(eng::ScriptRunner& runner) {
+  RegisterAdsVerbs(runner);
   runner.Register("net", eng::ScriptRunner::OneOf({"up", "down"}),
                   [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
                     const bool down = line.args[0] == "down";
@@ -56,7 +65,6 @@ void RegisterScriptVerbs(eng::ScriptRunner& runner) {
                   });
   NotYet(runner, "click", eng::ScriptRunner::Args(1, 1));
   NotYet(runner, "drag", eng::ScriptRunner::Numbers(2));
-  NotYet(runner, "ads", eng::ScriptRunner::OneOf({"fill", "nofill", "fail", "skip"}));
   NotYet(runner, "shot", eng::ScriptRunner::Args(1, 1));
 }
 

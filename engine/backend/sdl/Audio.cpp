@@ -1,0 +1,166 @@
+#include "sdl/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "sdl/Synth.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kMusicChannel = 0;  // reserved: effects never take it
+constexpr int kEffectsGroup = 1;
+
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xff));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
+}
+
+// A RIFF WAV file in memory, so SDL_mixer converts the clip to whatever format the device took.
+std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
+  const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
+  std::vector<std::uint8_t> out;
+  out.reserve(44 + dataBytes);
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  Put32(out, 36 + dataBytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, kSynthChannels);
+  Put32(out, kSynthRate);
+  Put32(out, kSynthRate * kSynthChannels * 2);
+  Put16(out, kSynthChannels * 2);
+  Put16(out, 16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Put32(out, dataBytes);
+  for (std::int16_t s : pcm) Put16(out, static_cast<std::uint16_t>(s));
+  return out;
+}
+
+// Synthesised once per process: every Audio shares the same clips.
+const std::map<std::string, std::vector<std::int16_t>>& SharedClips() {
+  static const std::map<std::string, std::vector<std::int16_t>> clips = SynthesiseClips();
+  return clips;
+}
+
+int MixVolume(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+Audio::Audio(LogFn log) : log_(std::move(log)), pcm_(SharedClips()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game stays silent");
+    return;
+  }
+  sdlAudio_ = true;
+  if (Mix_OpenAudio(kSynthRate, AUDIO_S16SYS, kSynthChannels, 1024) != 0) {
+    Log(std::string("Audio: no sound device (") + Mix_GetError() + "); the game stays silent");
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(1);
+  Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
+  for (const auto& [name, pcm] : pcm_) {
+    const std::vector<std::uint8_t> wav = Wav(pcm);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (chunk == nullptr) {
+      Log("Audio: cannot load clip '" + name + "': " + Mix_GetError());
+      continue;
+    }
+    chunks_[name] = chunk;
+  }
+  SetMusicVolume(musicVolume_);
+}
+
+Audio::~Audio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    chunks_.clear();
+    Mix_CloseAudio();
+  }
+  if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::Log(const std::string& line) const {
+  if (log_) {
+    log_(line);
+  } else {
+    SDL_Log("%s", line.c_str());
+  }
+}
+
+std::vector<std::string> Audio::ClipNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : pcm_) names.push_back(entry.first);
+  return names;
+}
+
+const std::vector<std::int16_t>& Audio::Pcm(const std::string& name) const {
+  static const std::vector<std::int16_t> kNone;
+  auto it = pcm_.find(name);
+  return it == pcm_.end() ? kNone : it->second;
+}
+
+void Audio::Play(const std::string& clipName, float volume) {
+  if (!HasClip(clipName)) {
+    if (unknownLogged_.insert(clipName).second) Log("Audio: no clip named '" + clipName + "'");
+    return;
+  }
+  if (!open_) return;
+  auto it = chunks_.find(clipName);
+  const int level = MixVolume(volume * effectsVolume_);
+  if (it == chunks_.end() || level == 0) return;
+  int channel = Mix_GroupAvailable(kEffectsGroup);
+  if (channel < 0) {
+    // All busy: the oldest effect gives way.
+    channel = Mix_GroupOldest(kEffectsGroup);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+  }
+  // The channel's volume is set before it starts, so no sample plays at a stale level.
+  Mix_Volume(channel, level);
+  Mix_PlayChannel(channel, it->second, 0);
+}
+
+void Audio::PlayMusic(bool loop) {
+  if (!open_) return;
+  auto it = chunks_.find(kMusicClip);
+  if (it == chunks_.end()) return;
+  Mix_HaltChannel(kMusicChannel);
+  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  Mix_PlayChannel(kMusicChannel, it->second, loop ? -1 : 0);
+}
+
+void Audio::StopMusic() {
+  if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+bool Audio::IsMusicPlaying() const {
+  return open_ && Mix_Playing(kMusicChannel) != 0;
+}
+
+void Audio::SetMusicVolume(float volume) {
+  musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+  if (open_) Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+}
+
+void Audio::SetEffectsVolume(float volume) {
+  effectsVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+}  // namespace eng::sdl

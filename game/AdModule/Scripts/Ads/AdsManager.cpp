@@ -1,0 +1,53 @@
+#include "AdModule/Scripts/Ads/AdsManager.h"
+
+#include <utility>
+
+#include "AdModule/Scripts/Ads/MediationAdBanner.h"
+#include "AdModule/Scripts/Ads/MediationAdInter.h"
+#include "AdModule/Scripts/Ads/MediationAdsManager.h"
+#include "scene/World.h"
+
+AdsManager* AdsManager::instance = nullptr;
+
+AdsManager::~AdsManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void AdsManager::OnCreated() {
+  if (instance != nullptr && instance != this) {
+    GetWorld().Destroy(&Object());
+    return;
+  }
+  instance = this;
+  GetWorld().KeepAlive(&Object());
+}
+
+void AdsManager::OnDestroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+void AdsManager::ShowBanner() {
+  if (auto* m = MediationAdsManager::instance; m && m->adBanner) m->adBanner->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+  if (auto* m = MediationAdsManager::instance; m && m->adBanner) m->adBanner->HideBanner();
+}
+
+void AdsManager::ShowInterAd() {
+  GetWorld().GetLog().Info("Show Inter Ad");
+  if (auto* m = MediationAdsManager::instance; m && m->adInter) m->adInter->ShowAd();
+}
+
+void AdsManager::ShowRewardAd(int index, std::function<void()> finishVideo, std::function<void()> failedVideo,
+                              std::function<void()> skippedVideo) {
+  if (auto* m = MediationAdsManager::instance)
+    m->ShowAds(index, std::move(finishVideo), std::move(failedVideo), std::move(skippedVideo));
+  else
+    GetWorld().GetLog().Warning("[AdLog] no MediationAdsManager: rewarded video unavailable");
+}
+
+bool AdsManager::CanShowRewardAd(int index) const {
+  auto* m = MediationAdsManager::instance;
+  return m && m->CanShowAds(index);
+}

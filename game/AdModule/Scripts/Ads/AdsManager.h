@@ -1,0 +1,31 @@
+#pragma once
+// The game's one door to advertising: banner, interstitial and rewarded video. It applies no pacing;
+// callers check interDelay and "removeAds" themselves (the placements also refuse interstitials and
+// banners when "removeAds" is 1). A singleton that survives scene loads; a later copy destroys its
+// own object.
+#include <functional>
+
+#include "scene/Behaviour.h"
+
+class AdsManager : public eng::Behaviour {
+ public:
+  ~AdsManager() override;
+
+  static AdsManager* instance;
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+  void ShowBanner();
+  void HideBanner();
+  // Logs "Show Inter Ad" and asks the interstitial placement to show (or to load, if none is ready).
+  void ShowInterAd();
+  // Shows rewarded placement `index` (the game uses 0). skippedVideo fires on every close, then
+  // finishVideo once if the video paid its reward; failedVideo never fires. With no video ready
+  // nothing fires: the waiting tip shows and a load starts.
+  void ShowRewardAd(int index, std::function<void()> finishVideo, std::function<void()> failedVideo = nullptr,
+                    std::function<void()> skippedVideo = nullptr);
+  // A rewarded video of placement `index` can be shown now (loaded, none showing). When false the
+  // caller may announce AdFail.
+  bool CanShowRewardAd(int index = 0) const;
+};

@@ -6,6 +6,9 @@
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
 #include "app/Settings.h"
+#include "physics/Physics.h"
+#include "tween/Tweens.h"
+#include "ui/UiEvents.h"
 #include "input/Script.h"
 #include "scene/World.h"
 #include "web/CannedWebClient.h"
@@ -27,6 +30,11 @@ void Install(eng::World& world, const LaunchConfig& config) {
   }
   world.SetService<eng::IWebClient>(web);
   world.AddFramePump([w = web.get()] { w->Poll(); });
+  // Engine services that must exist before any scene builds: pointer-over and UI routing run first
+  // in every frame.
+  eng::InstallPhysics(world);
+  eng::InstallUi(world);
+  eng::InstallTweens(world);
   RegisterSoundCatalogue(world);
   InstallAdNetwork(world, config.adsMode, config.headless);
   // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
@@ -55,6 +63,7 @@ void NotYet(eng::ScriptRunner& runner, const std::string& verb, eng::ScriptRunne
 
 void RegisterScriptVerbs(eng::ScriptRunner& runner) {
   RegisterAdsVerbs(runner);
+  eng::RegisterUiVerbs(runner);
   runner.Register("net", eng::ScriptRunner::OneOf({"up", "down"}),
                   [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
                     const bool down = line.args[0] == "down";
@@ -63,7 +72,6 @@ void RegisterScriptVerbs(eng::ScriptRunner& runner) {
                       return true;
                     };
                   });
-  NotYet(runner, "click", eng::ScriptRunner::Args(1, 1));
   NotYet(runner, "drag", eng::ScriptRunner::Numbers(2));
   NotYet(runner, "shot", eng::ScriptRunner::Args(1, 1));
 }

@@ -24,6 +24,24 @@ World::~World() {
     if (t.handle) DestroyTask(t.handle);
   tasks_.clear();
   calls_.clear();
+  // Tearing the world down destroys every object: behaviours get their disabled and destroyed
+  // calls (singletons clear themselves there) while every other object still exists.
+  gCurrent = this;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->live_) {
+      b->live_ = false;
+      b->OnDisabled();
+    }
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->created_) {
+      b->destroyed_ = true;
+      b->OnDestroyed();
+    }
+  for (auto& t : tasks_)
+    if (t.handle) DestroyTask(t.handle);
+  tasks_.clear();
+  calls_.clear();
   objects_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }

@@ -91,6 +91,9 @@ inline detail::WaitAwaiter WaitRealSeconds(float s) { return {{WaitState::Kind::
 // Resume on the next frame.
 inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::Frame, 0.f, 0, {}}}; }
 // Resume on the first frame (from the next one on) on which the condition holds.
+// g++ 12 may destroy a lambda written inside a co_await expression twice: when the lambda captures
+// an owning value (a shared_ptr), make the awaiter first (`auto wait = WaitUntil(...); co_await
+// wait;`) or capture a plain pointer.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> cond) {
   return {{WaitState::Kind::Until, 0.f, 0, std::move(cond)}};
 }

@@ -1,0 +1,89 @@
+#include "ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "ui/UiGraphic.h"
+
+namespace eng {
+
+float Canvas::ScaleFactor() const {
+  const Screen& s = GetWorld().GetScreen();
+  if (s.width <= 0 || s.height <= 0) return 1.f;
+  const bool usable = std::isfinite(referenceResolution.x) && std::isfinite(referenceResolution.y) &&
+                      referenceResolution.x > 0.f && referenceResolution.y > 0.f &&
+                      std::isfinite(matchWidthOrHeight);
+  if (!usable) {
+    if (!warned_) {
+      warned_ = true;
+      GetWorld().GetLog().Warning("Canvas " + Object().name +
+                                  ": unusable reference resolution or match; drawing at scale 1");
+    }
+    return 1.f;
+  }
+  const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  const float logW = std::log2(static_cast<float>(s.width) / referenceResolution.x);
+  const float logH = std::log2(static_cast<float>(s.height) / referenceResolution.y);
+  return std::exp2(logW + (logH - logW) * m);
+}
+
+glm::vec2 Canvas::Size() const {
+  const Screen& s = GetWorld().GetScreen();
+  const float k = ScaleFactor();
+  return {static_cast<float>(std::max(s.width, 0)) / k, static_cast<float>(std::max(s.height, 0)) / k};
+}
+
+namespace {
+
+void CollectGraphics(const SceneObject& o, bool isRoot, std::vector<UiGraphic*>& out) {
+  if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
+  if (!isRoot && o.Get<Canvas>()) return;  // its own sort group
+  for (auto* g : o.GetAll<UiGraphic>())
+    if (g->Enabled()) out.push_back(g);
+  for (auto* c : o.Children()) CollectGraphics(*c, false, out);
+}
+
+// Hierarchy place: the root's id, then the sibling index at every level below it.
+std::vector<uint64_t> HierarchyKey(const SceneObject& o) {
+  std::vector<uint64_t> key;
+  const SceneObject* at = &o;
+  while (const SceneObject* p = at->Parent()) {
+    const auto& sib = p->Children();
+    key.push_back(static_cast<uint64_t>(std::find(sib.begin(), sib.end(), at) - sib.begin()));
+    at = p;
+  }
+  key.push_back(at->Id());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+std::vector<UiGraphic*> Canvas::Elements() const {
+  std::vector<UiGraphic*> out;
+  if (IsVisible()) CollectGraphics(Object(), true, out);
+  return out;
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
+  struct Entry {
+    Canvas* canvas;
+    std::vector<uint64_t> key;
+  };
+  std::vector<Entry> entries;
+  for (auto* c : world.FindBehaviours<Canvas>())
+    if (c->IsVisible() && !c->Object().IsDestroyed()) entries.push_back({c, HierarchyKey(c->Object())});
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    return a.key < b.key;
+  });
+  std::vector<Canvas*> out;
+  out.reserve(entries.size());
+  for (auto& e : entries) out.push_back(e.canvas);
+  return out;
+}
+
+}  // namespace eng

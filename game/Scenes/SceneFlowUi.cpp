@@ -1,0 +1,134 @@
+// Scene 1 parts of the scene flow: the home button, the no-internet strip and the quit confirmation.
+#include "Scenes/SceneFlowUi.h"
+
+#include <string>
+
+#include "HomeButtonNew.h"
+#include "MonsterSpawnerNew.h"
+#include "NoInternetNew.h"
+#include "QuitGameNew.h"
+#include "QuitScreenNew.h"
+#include "Scenes/Scenes.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "ui/Canvas.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
+#include "ui/UiRect.h"
+
+namespace game {
+
+namespace {
+
+eng::UiRect& Place(eng::SceneObject& obj, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  auto& rect = obj.Add<eng::UiRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.pivot = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+eng::UiText& Label(eng::SceneObject& parent, const char* name, const std::string& text, float size) {
+  auto& obj = parent.GetWorld().Create(name, &parent);
+  obj.Add<eng::UiRect>().Stretch();
+  auto& label = obj.Add<eng::UiText>();
+  label.text = text;
+  label.fontSize = size;
+  label.bold = true;
+  label.outlineWidth = 3.f;
+  return label;
+}
+
+eng::UiButton& Button(eng::SceneObject& obj, glm::vec4 colour, const std::string& text, float textSize) {
+  auto& image = obj.Add<eng::UiImage>();
+  image.colour = colour;
+  image.cornerRadius = 24.f;
+  auto& button = obj.Add<eng::UiButton>();
+  Label(obj, "Label", text, textSize);
+  return button;
+}
+
+}  // namespace
+
+void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
+  auto& canvasObj = world.Create("SceneFlowCanvas");
+  auto& canvas = canvasObj.Add<eng::Canvas>();
+  canvas.referenceResolution = {1080.f, 1920.f};
+  canvas.matchWidthOrHeight = 0.5f;
+  canvas.sortOrder = 60;  // over the game's screens: the quit confirmation is modal
+
+  // Home, top left of the playground screen.
+  eng::SceneObject* homeParent = refs.playgroundUI ? refs.playgroundUI : &canvasObj;
+  auto& home = world.Create("HomeButton", homeParent);
+  Place(home, {0.f, 1.f}, {30.f, -230.f}, {180.f, 110.f});
+  Button(home, {0.25f, 0.55f, 0.95f, 1.f}, "HOME", 44.f);
+  auto& homeButton = home.Add<HomeButtonNew>();
+  homeButton.spawner = refs.gameManager ? refs.gameManager->Get<MonsterSpawnerNew>() : nullptr;
+  if (!homeButton.spawner)
+    world.GetLog().Warning("HomeButton: no field map in the scene; saves an empty field");
+
+  // The offline strip: only its button takes presses, so the playground under it plays on.
+  auto& noInternetObj = world.Create("NoInternet", &canvasObj);
+  noInternetObj.Add<eng::UiRect>().Stretch();
+  auto& noInternet = noInternetObj.Add<NoInternetNew>();
+  auto& strip = world.Create("NoInternetPanel", &noInternetObj);  // child 0
+  {
+    auto& rect = strip.Add<eng::UiRect>();
+    rect.anchorMin = {0.f, 1.f};
+    rect.anchorMax = {1.f, 1.f};
+    rect.pivot = {0.5f, 1.f};
+    rect.sizeDelta = {0.f, 120.f};
+    auto& back = strip.Add<eng::UiImage>();
+    back.colour = {0.55f, 0.1f, 0.1f, 0.85f};
+    back.raycastTarget = false;
+  }
+  auto& message = world.Create("NoInternetText", &strip);
+  {
+    auto& rect = message.Add<eng::UiRect>();
+    rect.anchorMin = {0.f, 0.f};
+    rect.anchorMax = {1.f, 1.f};
+    rect.sizeDelta = {-300.f, 0.f};
+    rect.anchoredPosition = {-130.f, 0.f};
+    auto& text = message.Add<eng::UiText>();
+    text.text = "No internet: you are playing offline.\nAds are unavailable.";
+    text.fontSize = 38.f;
+    text.outlineWidth = 2.f;
+  }
+  auto& retry = world.Create("RetryButton", &strip);
+  Place(retry, {1.f, 0.5f}, {-20.f, 0.f}, {220.f, 90.f});
+  Button(retry, {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 40.f).onClick.AddListener([&noInternet] {
+    noInternet.Retry();
+  });
+  strip.SetActive(false);
+
+  // The quit confirmation, opened and closed by the back key.
+  auto& quitObj = world.Create("QuitScreen", &canvasObj);
+  quitObj.Add<eng::UiRect>().Stretch();
+  auto& quitScreen = quitObj.Add<QuitScreenNew>();
+  auto& quitGame = quitObj.Add<QuitGameNew>();
+  auto& quitPanel = world.Create("QuitPanel", &quitObj);  // child 0
+  quitPanel.Add<eng::UiRect>().Stretch();
+  quitPanel.Add<eng::UiImage>().colour = {0.f, 0.f, 0.f, 0.7f};
+  auto& box = world.Create("QuitBox", &quitPanel);
+  Place(box, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 520.f}).pivot = {0.5f, 0.5f};
+  box.Add<eng::UiImage>().colour = {0.16f, 0.18f, 0.28f, 1.f};
+  auto& question = world.Create("QuitQuestion", &box);
+  Place(question, {0.5f, 1.f}, {0.f, -60.f}, {760.f, 160.f}).pivot = {0.5f, 1.f};
+  question.Add<eng::UiText>().text = "Quit the game?";
+  question.Get<eng::UiText>()->fontSize = 70.f;
+  question.Get<eng::UiText>()->bold = true;
+  auto& quit = world.Create("QuitButton", &box);
+  Place(quit, {0.5f, 0.f}, {-190.f, 60.f}, {320.f, 130.f}).pivot = {0.5f, 0.f};
+  Button(quit, {0.85f, 0.25f, 0.2f, 1.f}, "QUIT", 52.f).onClick.AddListener([&quitGame] {
+    quitGame.OnClick();
+  });
+  auto& cancel = world.Create("QuitCancelButton", &box);
+  Place(cancel, {0.5f, 0.f}, {190.f, 60.f}, {320.f, 130.f}).pivot = {0.5f, 0.f};
+  Button(cancel, {0.3f, 0.65f, 0.3f, 1.f}, "PLAY", 52.f).onClick.AddListener([&quitScreen] {
+    quitScreen.Close();
+  });
+  quitPanel.SetActive(false);
+}
+
+}  // namespace game

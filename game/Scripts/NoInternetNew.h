@@ -1,0 +1,31 @@
+#pragma once
+// The connectivity watcher: from its first run, as long as its object lives, it sends one web request
+// to the probe address (setting "net.probeUrl", time-out "net.timeoutSeconds"), shows the no-internet
+// panel (the first child of its object) when the request fails and hides it when a reply arrives,
+// then waits 10 s and probes again. Any HTTP reply counts as online: the network answered.
+#include <string>
+
+#include "scene/Behaviour.h"
+#include "time/Task.h"
+
+class NoInternetNew : public eng::Behaviour {
+ public:
+  static constexpr float kProbeInterval = 10.f;
+  static constexpr float kDefaultTimeout = 5.f;
+  static inline const std::string kDefaultProbeUrl = "https://www.example.com/";
+
+  // The panel's button: stores "PlayTime", saves the game with the collection and the field map of
+  // "GameManager", and reloads the active scene by its name.
+  void Retry();
+
+  bool PanelShown() const;
+  int ProbesFinished() const { return probesFinished_; }
+
+  void OnFirstRun() override;
+
+ private:
+  eng::Task Watch();
+  void ShowPanel(bool on);
+
+  int probesFinished_ = 0;
+};

@@ -1,0 +1,31 @@
+#include "QuitScreenNew.h"
+
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+
+namespace {
+eng::SceneObject* PanelOf(const eng::SceneObject& obj) {
+  return obj.ChildCount() > 0 ? obj.Child(0) : nullptr;
+}
+}  // namespace
+
+bool QuitScreenNew::IsOpen() const {
+  const eng::SceneObject* panel = PanelOf(Object());
+  return panel && panel->ActiveSelf();
+}
+
+void QuitScreenNew::Open() {
+  if (eng::SceneObject* panel = PanelOf(Object())) panel->SetActive(true);
+}
+
+void QuitScreenNew::Close() {
+  if (eng::SceneObject* panel = PanelOf(Object())) panel->SetActive(false);
+}
+
+void QuitScreenNew::OnFrame() {
+  if (!GetWorld().GetInput().BackPressed()) return;
+  if (IsOpen())
+    Close();
+  else
+    Open();
+}

@@ -5,6 +5,7 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "Scenes/Scenes.h"
+#include "render/WorldText.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
 #include "scene/World.h"
@@ -14,8 +15,11 @@ namespace game {
 namespace {
 
 eng::TemplateRef IncomePopUpTemplate() {
-  static const eng::TemplateRef tpl =
-      eng::MakeTemplate("IncomePopUp", [](eng::SceneObject& root) { root.Add<IncomePopUpNew>(); });
+  static const eng::TemplateRef tpl = eng::MakeTemplate("IncomePopUp", [](eng::SceneObject& root) {
+    auto& label = root.Add<eng::WorldText>();
+    label.pixelSize = 44.f;
+    root.Add<IncomePopUpNew>();
+  });
   return tpl;
 }
 

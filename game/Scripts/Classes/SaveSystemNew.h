@@ -1,0 +1,49 @@
+#pragma once
+// Saves, loads and deletes the game record: one JSON text under "gameData" in the key-value store.
+// A record that cannot be read is kept aside under "gameData.corrupt.1" (newest) to ".3" before the
+// game starts afresh, so a failed load never costs the player the only copy of their game.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Classes/GameDataNew.h"
+
+namespace eng {
+class Store;
+class Log;
+}  // namespace eng
+
+class SaveSystemNew {
+ public:
+  static inline const std::string gameDataKey = "gameData";
+  static constexpr int kCorruptBackups = 3;
+  // "gameData.corrupt.1" .. "gameData.corrupt.3"; 1 is the newest.
+  static std::string CorruptKey(int n);
+
+  // Through the current world's store and log.
+  static void SaveGame(const GameValuesNew& values, const MonsterCollectionsNew& collections,
+                       const MonsterSpawnerNew& spawner);
+  // The same when the collection or the spawner is missing from the scene (their parts stay default).
+  static void SaveGame(const GameValuesNew& values, const MonsterCollectionsNew* collections,
+                       const MonsterSpawnerNew* spawner);
+  static std::optional<GameDataNew> LoadGame();
+  static void DeleteGame();
+
+  // The same on a given store; log may be null. SaveRecord returns false when the store could not
+  // commit (memory keeps the change for the next save).
+  static bool SaveRecord(const GameDataNew& record, eng::Store& store, eng::Log* log);
+  static std::optional<GameDataNew> LoadGame(eng::Store& store, eng::Log* log);
+  static bool DeleteGame(eng::Store& store, eng::Log* log);
+
+  // The record's JSON text: its 21 members in declaration order. A number that is not finite is
+  // written as the largest finite value of its sign (NaN as 0) so the text always reads back; each
+  // such member is named in `clamped` when given.
+  static std::string ToJson(const GameDataNew& record, int indent = -1,
+                            std::vector<std::string>* clamped = nullptr);
+  // Reads a record, checking every member: present, of its type, numbers finite (floats within the
+  // float range), monstersOnField 16 integers. Other members are ignored. On failure returns nothing
+  // and sets `error` to one line naming the member.
+  static std::optional<GameDataNew> FromJson(std::string_view text, std::string* error);
+};

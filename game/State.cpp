@@ -1,0 +1,143 @@
+#include "State.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <variant>
+
+#include "Classes/GameDataNew.h"
+#include "Classes/SaveSystemNew.h"
+#include "GameValuesNew.h"
+#include "MonsterCollectionsNew.h"
+#include "MonsterSpawnerNew.h"
+#include "app/DateTime.h"
+#include "json/Json.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "store/Store.h"
+
+namespace game {
+
+namespace {
+
+struct BattleStateSource {
+  BattleStateHook hook;
+};
+
+GameDataNew RecordNow(eng::World& world) {
+  if (auto* values = world.FindBehaviour<GameValuesNew>())
+    return GameDataNew(*values, values->Object().Get<MonsterCollectionsNew>(),
+                       values->Object().Get<MonsterSpawnerNew>());
+  if (world.HasStore() && world.GetStore().HasKey(SaveSystemNew::gameDataKey))
+    if (auto stored =
+            SaveSystemNew::FromJson(world.GetStore().GetString(SaveSystemNew::gameDataKey), nullptr))
+      return *stored;
+  GameDataNew fresh;
+  fresh.lastLogin = eng::FormatDateTime(world.Now());
+  return fresh;
+}
+
+// The stored record, or nothing with one line on err (missing or damaged).
+std::optional<GameDataNew> StoredRecord(eng::Store& store, const std::string& verb, std::ostream& err) {
+  const std::optional<eng::Store::Value> stored = store.Get(SaveSystemNew::gameDataKey);
+  if (!stored) {
+    err << "save " << verb << ": no saved game\n";
+    return std::nullopt;
+  }
+  std::string error = "the stored value is not a text";
+  std::optional<GameDataNew> record;
+  if (const auto* text = std::get_if<std::string>(&*stored)) record = SaveSystemNew::FromJson(*text, &error);
+  if (!record) err << "save " << verb << ": the saved game is damaged: " << error << "\n";
+  return record;
+}
+
+}  // namespace
+
+void SetBattleStateHook(eng::World& world, BattleStateHook hook) {
+  world.SetService(std::make_shared<BattleStateSource>(BattleStateSource{std::move(hook)}));
+}
+
+std::string StateJson(eng::World& world) {
+  const GameDataNew record = RecordNow(world);
+  eng::Json state = *eng::ParseJson(SaveSystemNew::ToJson(record), nullptr);
+  state["field"] = record.monstersOnField;
+  state["timeScale"] = world.GetTime().timeScale;
+  state["scene"] = world.ActiveSceneName();
+  BattleSnapshot battle;
+  if (auto* source = world.GetService<BattleStateSource>(); source && source->hook) battle = source->hook();
+  state["battle"] = {{"allyHp", battle.allyHp},       {"enemyHp", battle.enemyHp}, {"finish", battle.finish},
+                     {"winStreak", battle.winStreak}, {"fill", battle.fill},       {"bonus", battle.bonus}};
+  return eng::DumpJson(state, 2);
+}
+
+int SaveCommand(const std::string& verb, const std::string& file, eng::Store& store, std::ostream& out,
+                std::ostream& err) {
+  if (verb == "show") {
+    if (!store.HasKey(SaveSystemNew::gameDataKey)) {
+      out << "no saved game\n";
+      return 0;
+    }
+    std::optional<GameDataNew> record = StoredRecord(store, verb, err);
+    if (!record) return 2;
+    out << SaveSystemNew::ToJson(*record, 2) << "\n";
+    return 0;
+  }
+  if (verb == "export" || verb == "import") {
+    if (file.empty()) {
+      err << "save " << verb << ": needs a FILE\n";
+      return 2;
+    }
+  }
+  if (verb == "export") {
+    std::optional<GameDataNew> record = StoredRecord(store, verb, err);
+    if (!record) return 2;
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f << SaveSystemNew::ToJson(*record, 2) << "\n";
+    f.close();
+    if (!f) {
+      err << "save export: cannot write " << file << "\n";
+      return 2;
+    }
+    out << "saved game written to " << file << "\n";
+    return 0;
+  }
+  if (verb == "import") {
+    std::ifstream f(file, std::ios::binary);
+    std::stringstream text;
+    text << f.rdbuf();
+    if (!f) {
+      err << "save import: cannot read " << file << "\n";
+      return 2;
+    }
+    std::string error;
+    std::optional<GameDataNew> record = SaveSystemNew::FromJson(text.str(), &error);
+    if (!record) {
+      err << "save import: " << file << ": " << error << "\n";
+      return 2;
+    }
+    store.SetString(SaveSystemNew::gameDataKey, SaveSystemNew::ToJson(*record));
+    try {
+      store.Save();
+    } catch (const eng::StoreError& e) {
+      err << "save import: " << e.what() << "\n";
+      return 2;
+    }
+    out << "saved game imported from " << file << "\n";
+    return 0;
+  }
+  if (verb == "reset") {
+    if (!SaveSystemNew::DeleteGame(store, nullptr)) {
+      out << "no saved game\n";
+      return 0;
+    }
+    out << "Game data deleted\n";
+    return 0;
+  }
+  err << "save: unknown command '" << verb << "' (show, export FILE, import FILE, reset)\n";
+  return 2;
+}
+
+}  // namespace game

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "Scenes/BattleScene.h"
+#include "Scenes/PlaygroundUi.h"
 #include "Scenes/SceneFlowUi.h"
+#include "Scenes/WheelAndCollectionUi.h"
 #include "scene/World.h"
 
 namespace game {
@@ -16,7 +18,9 @@ void RegisterScenes(eng::World& world) {
     auto refs = std::make_shared<SceneRefs>();
     b.Stage([refs](eng::World& w) { BuildGameManager(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildPlayground(w, *refs); });
+    b.Stage([refs](eng::World& w) { BuildPlaygroundUi(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildBattle(w, *refs); });
+    b.Stage([refs](eng::World& w) { BuildWheelAndCollection(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildSceneFlowUi(w, *refs); });
   });
 }

@@ -1,0 +1,270 @@
+#include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <string>
+
+#include "AdModule/Scripts/Ads/AdsManager.h"
+#include "AutoMergeNew.h"
+#include "GameValuesNew.h"
+#include "MonsterNew.h"
+#include "MonsterSpawnerNew.h"
+#include "PlatformNew.h"
+#include "app/DateTime.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "store/Store.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
+#include "ui/UiRect.h"
+
+FortuneWheelManagerNew* FortuneWheelManagerNew::instance = nullptr;
+
+namespace {
+
+int YearOf(eng::DateTime t) {
+  const std::chrono::year_month_day ymd{std::chrono::floor<std::chrono::days>(t)};
+  return static_cast<int>(ymd.year());
+}
+
+std::string Clock(float seconds) {
+  const int s = std::max(0, static_cast<int>(std::ceil(seconds)));
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+}  // namespace
+
+void FortuneWheelManagerNew::OnCreated() {
+  instance = this;
+}
+
+void FortuneWheelManagerNew::OnDestroyed() {
+  if (instance == this) instance = nullptr;
+  // The wheel stops with its scene; the pending spin stays in the store and is paid on the next load.
+  if (spinning_)
+    if (GameValuesNew* values = Values()) values->spining = false;
+}
+
+GameValuesNew* FortuneWheelManagerNew::Values() const {
+  return GameValuesNew::InWorld(GetWorld(), GameValuesNew::values);
+}
+
+bool FortuneWheelManagerNew::CanFreeSpin() const {
+  eng::World& world = GetWorld();
+  if (!world.HasStore()) return false;  // nowhere to remember it: no free spin
+  eng::Store& store = world.GetStore();
+  if (!store.HasKey(kFreeSpinKey)) return true;
+  const eng::DateTime now = world.Now();
+  if (store.GetInt(kFreeSpinKey, 0) != eng::DayOfYear(now)) return true;
+  // The day of the year repeats every year: the same day of another year is a new day.
+  return store.HasKey(kFreeSpinYearKey) && store.GetInt(kFreeSpinYearKey, 0) != YearOf(now);
+}
+
+float FortuneWheelManagerNew::SecondsToFreeSpin() const {
+  if (CanFreeSpin()) return 0.f;
+  const eng::DateTime now = GetWorld().Now();
+  const auto midnight = std::chrono::floor<std::chrono::days>(now) + std::chrono::days{1};
+  return static_cast<float>((midnight - now).count());
+}
+
+int FortuneWheelManagerNew::SectorAt(float wheelAngle) const {
+  const int count = static_cast<int>(sectors.size());
+  if (count == 0) return -1;
+  const double width = 360.0 / count;
+  double under = std::fmod(-static_cast<double>(wheelAngle), 360.0);
+  if (under < 0) under += 360.0;
+  return std::clamp(static_cast<int>(under / width), 0, count - 1);
+}
+
+bool FortuneWheelManagerNew::Spin() {
+  if (spinning_ || videoShowing_ || !CanFreeSpin()) return false;
+  eng::World& world = GetWorld();
+  const eng::DateTime now = world.Now();
+  world.GetStore().SetInt(kFreeSpinKey, eng::DayOfYear(now));
+  world.GetStore().SetInt(kFreeSpinYearKey, YearOf(now));
+  StartSpin();  // commits the day together with the pending sector
+  return true;
+}
+
+bool FortuneWheelManagerNew::SpinVideo() {
+  if (spinning_ || videoShowing_) return false;
+  eng::World& world = GetWorld();
+  AdsManager* ads = GameValuesNew::InWorld(world, AdsManager::instance);
+  if (!ads || !ads->CanShowRewardAd(0)) return false;
+  videoShowing_ = true;
+  eng::World* w = &world;
+  const uint64_t id = Object().Id();
+  // The video may close after the scene was left: act only while this wheel still lives.
+  ads->ShowRewardAd(
+      0,
+      [this, w, id] {
+        if (w->IsAlive(id)) StartSpin();
+      },
+      nullptr,
+      [this, w, id] {
+        if (w->IsAlive(id)) videoShowing_ = false;
+      });
+  return true;
+}
+
+void FortuneWheelManagerNew::StartSpin() {
+  if (spinning_ || sectors.empty()) return;
+  eng::World& world = GetWorld();
+  if (!world.HasStore()) return;
+  eng::Random& random = world.GetRandom();
+  drawn_ = SectorForRoll(sectors, random.Range(0, std::max(TotalWeight(sectors), 1)));
+  // Recorded before the wheel moves: whatever happens next, this spin is paid exactly once.
+  world.GetStore().SetInt(kPendingKey, drawn_);
+  Commit();
+
+  const float width = 360.f / static_cast<float>(sectors.size());
+  // Stop somewhere inside the sector, never on its edges.
+  const float inside = random.Range(0.15f, 0.85f);
+  float target = -(static_cast<float>(drawn_) + inside) * width;
+  target = std::fmod(target, 360.f);
+  if (target < 0) target += 360.f;
+  const float start = std::fmod(angle, 360.f);
+  float delta = target - start;
+  if (delta < 0) delta += 360.f;
+  const float end = start + static_cast<float>(kFullTurns) * 360.f + delta;
+
+  spinning_ = true;
+  if (GameValuesNew* values = Values()) values->spining = true;
+  if (resultText) resultText->text = "";
+  tween_ = eng::InstallTweens(world)
+               .Value(
+                   start, end, kSpinSeconds, [this](float a) { angle = a; }, &Object())
+               .SetEase(eng::Ease::OutCubic)
+               .OnComplete([this] { FinishSpin(); });
+}
+
+void FortuneWheelManagerNew::FinishSpin() {
+  angle = std::fmod(angle, 360.f);
+  spinning_ = false;
+  if (GameValuesNew* values = Values()) values->spining = false;
+  PayPending();
+}
+
+void FortuneWheelManagerNew::PayPending() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore() || !world.GetStore().HasKey(kPendingKey)) return;
+  eng::Store& store = world.GetStore();
+  const int index = store.GetInt(kPendingKey, -1);
+  store.DeleteKey(kPendingKey);
+  if (index < 0 || index >= static_cast<int>(sectors.size())) {
+    world.GetLog().Warning("Wheel: pending sector " + std::to_string(index) +
+                           " is not on the wheel; dropped");
+    Commit();
+    return;
+  }
+  Pay(sectors[static_cast<size_t>(index)]);
+  lastPaid_ = index;
+  ++spinsPaid_;
+  // The reward and the cleared pending key reach the disk in one commit.
+  if (GameValuesNew* values = Values()) values->SaveNow();
+  Commit();
+}
+
+void FortuneWheelManagerNew::Pay(const WheelSector& sector) {
+  eng::World& world = GetWorld();
+  GameValuesNew* values = Values();
+  const std::string label = SectorLabel(sector, values);
+  std::string paid = label;
+  auto payGold = [&](double gold) {
+    if (values) values->gold = GameValuesNew::AddAmount(values->gold, gold);
+  };
+  AutoMergeNew* autoMerge = GameValuesNew::InWorld(world, AutoMergeNew::instance);
+  switch (sector.kind) {
+    case WheelRewardKind::Gold:
+      payGold(SectorGold(sector, values));
+      break;
+    case WheelRewardKind::AutoMerge:
+    case WheelRewardKind::SpeedBoost:
+      if (autoMerge) {
+        float& timer =
+            sector.kind == WheelRewardKind::AutoMerge ? autoMerge->mergeTimer : autoMerge->speedTimer;
+        timer = std::max(timer, 0.f) + static_cast<float>(sector.amount);
+      } else {
+        // No boost in this scene: the spin is worth the wheel's middle gold prize instead.
+        const double gold = SectorGold({WheelRewardKind::Gold, 0.5, 1}, values);
+        payGold(gold);
+        paid = GameValuesNew::FormatNumber(gold);
+        world.GetLog().Warning("Wheel: no auto merge in the scene; the boost is paid as gold");
+      }
+      break;
+    case WheelRewardKind::Fighter:
+      if (!GiveFighter(values ? values->monsterLevel : 1)) {
+        // A full field cannot take the fighter: it is paid as the price of the next fighter level.
+        const double gold = SectorGold({WheelRewardKind::Gold, 1.0, 1}, values);
+        payGold(gold);
+        paid = GameValuesNew::FormatNumber(gold);
+        world.GetLog().Info("Wheel: no free platform; the fighter is paid as gold");
+      }
+      break;
+  }
+  if (resultText) resultText->text = "YOU WON\n" + paid;
+  world.GetLog().Info("Wheel: paid " + label);
+}
+
+bool FortuneWheelManagerNew::GiveFighter(int level) {
+  MonsterSpawnerNew* spawner = GameValuesNew::InWorld(GetWorld(), MonsterSpawnerNew::instance);
+  if (!spawner || !spawner->monster) return false;
+  spawner->Remap();
+  for (int slot = 0; slot < static_cast<int>(spawner->spawnPositions.size()); ++slot) {
+    if (std::find(spawner->occupiedPositions.begin(), spawner->occupiedPositions.end(), slot) !=
+        spawner->occupiedPositions.end())
+      continue;
+    PlatformNew* platform = spawner->PlatformOf(slot);
+    if (!platform || !spawner->spawnPositions[static_cast<size_t>(slot)]) continue;
+    eng::SceneObject& fighter = GetWorld().Instantiate(
+        spawner->monster, spawner->spawnPositions[static_cast<size_t>(slot)]->Position(),
+        glm::quat(1.f, 0.f, 0.f, 0.f));
+    if (auto* m = fighter.Get<MonsterNew>()) m->level = level;  // before it first runs
+    fighter.SetParent(&platform->Object(), true);
+    spawner->occupiedPositions.push_back(slot);
+    return true;
+  }
+  return false;
+}
+
+void FortuneWheelManagerNew::Commit() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore()) return;
+  try {
+    world.GetStore().Save();
+  } catch (const eng::StoreError& e) {
+    world.GetLog().Error(std::string("Wheel: store not saved: ") + e.what());
+  }
+}
+
+void FortuneWheelManagerNew::OnFrame() {
+  GameValuesNew* values = Values();
+  // A spin left pending by a closed game is paid once the saved game is back in place.
+  if (!spinning_ && values && values->loaded) PayPending();
+  const float toFree = SecondsToFreeSpin();
+  if (values) values->freespinTimer = toFree;
+  Refresh();
+}
+
+void FortuneWheelManagerNew::Refresh() {
+  const GameValuesNew* values = Values();
+  const size_t count = sectors.size();
+  const float width = count ? 360.f / static_cast<float>(count) : 0.f;
+  for (size_t i = 0; i < count; ++i) {
+    // Sector centres turn clockwise with the wheel; 0 degrees is straight up, at the pointer.
+    const float at = glm::radians((static_cast<float>(i) + 0.5f) * width + angle);
+    if (i < sectorRects.size() && sectorRects[i])
+      sectorRects[i]->anchoredPosition = {radius * std::sin(at), radius * std::cos(at)};
+    if (i < sectorLabels.size() && sectorLabels[i]) sectorLabels[i]->text = SectorLabel(sectors[i], values);
+  }
+  const bool free = CanFreeSpin();
+  if (freeSpinText)
+    freeSpinText->text = spinning_ ? "GOOD LUCK!"
+                         : free    ? "FREE SPIN!"
+                                   : "NEXT FREE SPIN\n" + Clock(SecondsToFreeSpin());
+  if (spinButton) spinButton->interactable = free && !spinning_ && !videoShowing_;
+}

@@ -1,0 +1,277 @@
+// Scene 1 part: the fortune wheel, the collection with the showroom, the mini-game entry.
+#include "Scenes/WheelAndCollectionUi.h"
+
+#include <memory>
+#include <string>
+
+#include "CollectionCardNew.h"
+#include "CollectionScreenNew.h"
+#include "MiniGameButtonNew.h"
+#include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
+#include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
+#include "Scenes/Scenes.h"
+#include "UiManagerMainNew.h"
+#include "render/Camera.h"
+#include "render/Layers.h"
+#include "render/MeshRenderer.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "ui/Canvas.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
+#include "ui/UiRect.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCardColumns = 3;
+constexpr int kCardRows = 4;
+constexpr float kWheelSize = 760.f;
+constexpr float kSectorSize = 200.f;
+const glm::vec3 kShowroomPlace{-3000.f, 0.f, 0.f};  // far beyond the main camera's far plane
+
+const glm::vec4 kSectorColours[] = {
+    {0.95f, 0.3f, 0.3f, 1.f},   {0.98f, 0.62f, 0.2f, 1.f},  {0.98f, 0.85f, 0.25f, 1.f},
+    {0.45f, 0.82f, 0.35f, 1.f}, {0.25f, 0.75f, 0.85f, 1.f}, {0.35f, 0.5f, 0.95f, 1.f},
+    {0.65f, 0.4f, 0.9f, 1.f},   {0.95f, 0.45f, 0.75f, 1.f},
+};
+
+eng::UiRect& Place(eng::SceneObject& obj, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  auto& rect = obj.Add<eng::UiRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.pivot = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+eng::UiRect& Centred(eng::SceneObject& obj, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  auto& rect = Place(obj, anchor, position, size);
+  rect.pivot = {0.5f, 0.5f};
+  return rect;
+}
+
+eng::UiText& Text(eng::SceneObject& parent, const char* name, const std::string& text, float size,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 box) {
+  auto& obj = parent.GetWorld().Create(name, &parent);
+  Centred(obj, anchor, position, box);
+  auto& label = obj.Add<eng::UiText>();
+  label.text = text;
+  label.fontSize = size;
+  label.bold = true;
+  label.outlineWidth = 3.f;
+  return label;
+}
+
+eng::UiImage& Panel(eng::SceneObject& obj, glm::vec4 colour, float corner = 0.f) {
+  auto& image = obj.Add<eng::UiImage>();
+  image.colour = colour;
+  image.cornerRadius = corner;
+  return image;
+}
+
+// A rounded button with a stretched label; returns the label.
+eng::UiText& Button(eng::SceneObject& obj, glm::vec4 colour, const std::string& text, float textSize) {
+  Panel(obj, colour, 28.f);
+  obj.Add<eng::UiButton>();
+  auto& labelObj = obj.GetWorld().Create("Label", &obj);
+  labelObj.Add<eng::UiRect>().Stretch();
+  auto& label = labelObj.Add<eng::UiText>();
+  label.text = text;
+  label.fontSize = textSize;
+  label.bold = true;
+  label.outlineWidth = 3.f;
+  return label;
+}
+
+eng::SceneObject& Screen(eng::World& world, eng::SceneObject& canvas, const char* name, const char* title) {
+  auto& panel = world.Create(name, &canvas);
+  panel.Add<eng::UiRect>().Stretch();
+  Panel(panel, {0.04f, 0.05f, 0.1f, 0.88f});  // takes every press: the playground below sees none
+  Text(panel, "Title", title, 88.f, {0.5f, 1.f}, {0.f, -110.f}, {900.f, 130.f}).colour = {1.f, 0.85f, 0.25f,
+                                                                                          1.f};
+  return panel;
+}
+
+void CloseButton(eng::World& world, eng::SceneObject& panel, const char* name, UiManagerMainNew& ui) {
+  auto& close = world.Create(name, &panel);
+  Centred(close, {1.f, 1.f}, {-90.f, -110.f}, {120.f, 120.f});
+  Button(close, {0.85f, 0.25f, 0.2f, 1.f}, "X", 64.f);
+  close.Get<eng::UiButton>()->onClick.AddListener([&ui] { ui.Close(); });
+}
+
+void BuildWheel(eng::World& world, eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
+  auto& wheelObj = world.Create("Wheel", &panel);
+  Centred(wheelObj, {0.5f, 0.5f}, {0.f, 180.f}, {kWheelSize + 40.f, kWheelSize + 40.f});
+  Panel(wheelObj, {0.55f, 0.35f, 0.12f, 1.f}, (kWheelSize + 40.f) * 0.5f).raycastTarget = false;
+  auto& face = world.Create("WheelFace", &wheelObj);
+  Centred(face, {0.5f, 0.5f}, {0.f, 0.f}, {kWheelSize, kWheelSize});
+  Panel(face, {0.98f, 0.95f, 0.86f, 1.f}, kWheelSize * 0.5f).raycastTarget = false;
+  wheel.radius = kWheelSize * 0.5f - kSectorSize * 0.5f - 16.f;
+  for (size_t i = 0; i < wheel.sectors.size(); ++i) {
+    auto& sector = world.Create("Sector" + std::to_string(i), &wheelObj);
+    wheel.sectorRects.push_back(&Centred(sector, {0.5f, 0.5f}, {0.f, 0.f}, {kSectorSize, kSectorSize}));
+    Panel(sector, kSectorColours[i % std::size(kSectorColours)], kSectorSize * 0.5f).raycastTarget = false;
+    auto& labelObj = world.Create("Label", &sector);
+    labelObj.Add<eng::UiRect>().Stretch();
+    auto& label = labelObj.Add<eng::UiText>();
+    label.fontSize = 40.f;
+    label.bold = true;
+    label.outlineWidth = 3.f;
+    wheel.sectorLabels.push_back(&label);
+  }
+  auto& hub = world.Create("WheelHub", &wheelObj);
+  Centred(hub, {0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  Panel(hub, {0.55f, 0.35f, 0.12f, 1.f}, 75.f).raycastTarget = false;
+  // The pointer over the top of the wheel: the sector under it is the one paid.
+  auto& pointer = world.Create("WheelPointer", &wheelObj);
+  Centred(pointer, {0.5f, 1.f}, {0.f, -10.f}, {56.f, 110.f});
+  Panel(pointer, {0.85f, 0.12f, 0.12f, 1.f}, 20.f).raycastTarget = false;
+
+  wheel.freeSpinText = &Text(panel, "FreeSpinText", "", 52.f, {0.5f, 0.5f}, {0.f, -300.f}, {900.f, 130.f});
+  wheel.resultText = &Text(panel, "WheelResult", "", 60.f, {0.5f, 0.5f}, {0.f, -430.f}, {900.f, 140.f});
+  wheel.resultText->colour = {1.f, 0.85f, 0.25f, 1.f};
+
+  auto& spin = world.Create("SpinButton", &panel);
+  Centred(spin, {0.5f, 0.f}, {-230.f, 300.f}, {400.f, 170.f});
+  Button(spin, {0.3f, 0.75f, 0.3f, 1.f}, "SPIN", 64.f);
+  spin.Get<eng::UiButton>()->onClick.AddListener([&wheel] { wheel.Spin(); });
+  wheel.spinButton = spin.Get<eng::UiButton>();
+
+  auto& video = world.Create("SpinVideoButton", &panel);
+  Centred(video, {0.5f, 0.f}, {230.f, 300.f}, {400.f, 170.f});
+  Button(video, {0.95f, 0.6f, 0.15f, 1.f}, "SPIN\n(VIDEO)", 52.f);
+  auto& reward = video.Add<SpinRewardNew>();
+  reward.wheel = &wheel;
+  video.Get<eng::UiButton>()->onClick.AddListener([&reward] { reward.OnClick(); });
+}
+
+void BuildShowroom(eng::World& world, CollectionScreenNew& screen) {
+  const int layer = eng::Layers::Of(world).IndexOf("CanvasCam");
+  screen.standLayer = layer < 0 ? 0 : layer;
+  auto& stand = world.Create("ShowroomStand");
+  stand.localPosition = kShowroomPlace;
+  stand.layer = screen.standLayer;
+  stand.Add<eng::MeshRenderer>("cylinder", glm::vec4(0.35f, 0.32f, 0.45f, 1.f), glm::vec3(1.6f, 0.16f, 1.6f))
+      .offset = {0.f, -0.08f, 0.f};
+  auto& holder = world.Create("ShowroomModel", &stand);
+  holder.layer = screen.standLayer;
+  screen.stand = &stand;
+  screen.modelHolder = &holder;
+
+  auto& camObj = world.Create("ShowroomCamera");
+  camObj.localPosition = kShowroomPlace + glm::vec3(0.f, 1.25f, 3.6f);
+  camObj.SetEulerAngles({8.f, 180.f, 0.f});  // back towards the stand, a little from above
+  auto& camera = camObj.Add<eng::Camera>();
+  camera.fieldOfView = 40.f;
+  camera.cullingMask = eng::LayerBit(screen.standLayer);
+  camera.clearColour = {0.16f, 0.18f, 0.3f, 1.f};
+  camera.depth = -10.f;
+  camera.targetTexture = std::make_shared<eng::RenderTexture>(eng::RenderTexture{512, 512, "ShowroomView"});
+  screen.showroomCamera = &camObj;
+  camObj.SetActive(false);
+}
+
+void BuildCollection(eng::World& world, eng::SceneObject& panel, CollectionScreenNew& screen) {
+  screen.countText = &Text(panel, "CollectionCount", "", 44.f, {0.5f, 1.f}, {0.f, -200.f}, {900.f, 70.f});
+  auto& view = world.Create("ShowroomView", &panel);
+  Centred(view, {0.5f, 1.f}, {0.f, -480.f}, {480.f, 480.f});
+  auto& picture = Panel(view, {1.f, 1.f, 1.f, 1.f}, 24.f);
+  picture.renderTexture = "ShowroomView";
+  picture.raycastTarget = false;
+  screen.chosenText = &Text(panel, "ShowroomInfo", "", 42.f, {0.5f, 1.f}, {0.f, -770.f}, {1000.f, 90.f});
+
+  const glm::vec2 cardSize{320.f, 185.f};
+  for (int i = 0; i < kCardColumns * kCardRows; ++i) {
+    const int col = i % kCardColumns, row = i / kCardColumns;
+    auto& cardObj = world.Create("Card" + std::to_string(i), &panel);
+    Centred(cardObj, {0.5f, 1.f},
+            {(static_cast<float>(col) - 1.f) * 340.f, -910.f - static_cast<float>(row) * 195.f}, cardSize);
+    auto& card = cardObj.Add<CollectionCardNew>();
+    card.frame = &Panel(cardObj, {0.22f, 0.26f, 0.42f, 1.f}, 20.f);
+    cardObj.Add<eng::UiButton>().pressedScale = 0.96f;
+    auto& portrait = world.Create("Portrait", &cardObj);
+    Centred(portrait, {0.f, 0.5f}, {85.f, 0.f}, {140.f, 160.f});
+    card.portrait = &Panel(portrait, {1.f, 1.f, 1.f, 1.f}, 60.f);
+    card.portrait->raycastTarget = false;
+    auto& gloves = world.Create("Gloves", &portrait);
+    Centred(gloves, {0.5f, 0.f}, {0.f, 40.f}, {110.f, 50.f});
+    card.gloves = &Panel(gloves, {1.f, 0.f, 0.f, 1.f}, 25.f);
+    card.gloves->raycastTarget = false;
+    auto info = [&](const char* name, float y, float size) {
+      auto& t = Text(cardObj, name, "", size, {1.f, 0.5f}, {-82.f, y}, {170.f, 46.f});
+      t.outlineWidth = 2.f;
+      return &t;
+    };
+    card.nameText = info("Name", 62.f, 28.f);
+    card.levelText = info("Level", 22.f, 30.f);
+    card.incomeText = info("Income", -22.f, 26.f);
+    card.hpText = info("HP", -62.f, 26.f);
+    screen.cards.push_back(&card);
+  }
+  screen.pageText = &Text(panel, "CollectionPage", "", 44.f, {0.5f, 0.f}, {0.f, 265.f}, {300.f, 80.f});
+  auto& prev = world.Create("CollectionPrevButton", &panel);
+  Centred(prev, {0.5f, 0.f}, {-290.f, 265.f}, {220.f, 110.f});
+  Button(prev, {0.3f, 0.5f, 0.9f, 1.f}, "<", 64.f);
+  prev.Get<eng::UiButton>()->onClick.AddListener([&screen] { screen.PrevPage(); });
+  auto& next = world.Create("CollectionNextButton", &panel);
+  Centred(next, {0.5f, 0.f}, {290.f, 265.f}, {220.f, 110.f});
+  Button(next, {0.3f, 0.5f, 0.9f, 1.f}, ">", 64.f);
+  next.Get<eng::UiButton>()->onClick.AddListener([&screen] { screen.NextPage(); });
+}
+
+}  // namespace
+
+void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
+  auto& root = world.Create("WheelCanvas");
+  auto& canvas = root.Add<eng::Canvas>();
+  canvas.referenceResolution = {1080.f, 1920.f};
+  canvas.matchWidthOrHeight = 0.5f;
+  canvas.sortOrder = 55;  // over the playground screen, under the scene-flow dialogs
+  auto& ui = root.Add<UiManagerMainNew>();
+  auto& wheel = root.Add<FortuneWheelManagerNew>();
+
+  // The entry buttons, down the right edge of the playground screen.
+  eng::SceneObject* buttonParent = refs.playgroundUI ? refs.playgroundUI : &root;
+  auto entry = [&](const char* name, float y, glm::vec4 colour, const char* text) -> eng::SceneObject& {
+    auto& obj = world.Create(name, buttonParent);
+    Place(obj, {1.f, 0.5f}, {-24.f, y}, {210.f, 150.f});
+    Button(obj, colour, text, 36.f);
+    return obj;
+  };
+  entry("WheelButton", 330.f, {0.95f, 0.6f, 0.15f, 1.f}, "WHEEL")
+      .Get<eng::UiButton>()
+      ->onClick.AddListener([&ui] { ui.OpenWheel(); });
+  entry("CollectionButton", 160.f, {0.3f, 0.5f, 0.9f, 1.f}, "FIGHTERS")
+      .Get<eng::UiButton>()
+      ->onClick.AddListener([&ui] { ui.OpenCollection(); });
+  auto& miniObj = entry("MiniGameButton", -10.f, {0.45f, 0.45f, 0.55f, 1.f}, "MINI-GAME");
+  auto& mini = miniObj.Add<MiniGameButtonNew>();
+  mini.manager = &ui;
+  mini.label = miniObj.Child(0)->Get<eng::UiText>();
+
+  auto& wheelPanel = Screen(world, root, "WheelPanel", "FORTUNE WHEEL");
+  BuildWheel(world, wheelPanel, wheel);
+  CloseButton(world, wheelPanel, "WheelCloseButton", ui);
+  ui.wheelPanel = &wheelPanel;
+
+  auto& collectionPanel = Screen(world, root, "CollectionPanel", "COLLECTION");
+  auto& screen = collectionPanel.Add<CollectionScreenNew>();
+  BuildCollection(world, collectionPanel, screen);
+  BuildShowroom(world, screen);
+  CloseButton(world, collectionPanel, "CollectionCloseButton", ui);
+  ui.collectionPanel = &collectionPanel;
+
+  auto& miniPanel = Screen(world, root, "MiniGamePanel", "MINI-GAME");
+  Text(miniPanel, "MiniGameComing", "A new mini-game\nis coming soon!", 72.f, {0.5f, 0.5f}, {0.f, 60.f},
+       {900.f, 300.f});
+  CloseButton(world, miniPanel, "MiniGameCloseButton", ui);
+  ui.miniGamePanel = &miniPanel;
+
+  wheelPanel.SetActive(false);
+  collectionPanel.SetActive(false);
+  miniPanel.SetActive(false);
+}
+
+}  // namespace game

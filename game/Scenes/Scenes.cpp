@@ -17,8 +17,8 @@ void RegisterScenes(eng::World& world) {
   world.RegisterScene(kPlaygroundScene, kPlaygroundSceneName, [](eng::SceneBuilder& b) {
     auto refs = std::make_shared<SceneRefs>();
     b.Stage([refs](eng::World& w) { BuildGameManager(w, *refs); });
-    b.Stage([refs](eng::World& w) { BuildPlayground(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildPlaygroundUi(w, *refs); });
+    b.Stage([refs](eng::World& w) { BuildPlayground(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildBattle(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildWheelAndCollection(w, *refs); });
     b.Stage([refs](eng::World& w) { BuildSceneFlowUi(w, *refs); });

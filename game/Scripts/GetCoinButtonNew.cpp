@@ -1,0 +1,42 @@
+#include "GetCoinButtonNew.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameValuesNew.h"
+#include "MonsterNew.h"
+#include "NewRewardNew.h"
+#include "UpgradeButtonBase.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
+
+void GetCoinButtonNew::OnCreated() {
+  if (!button) button = Object().Get<eng::UiButton>();
+  if (button) button->onClick.AddListener([this] { OnClick(); });
+}
+
+double GetCoinButtonNew::Amount() const {
+  double perSecond = 0;
+  for (eng::SceneObject* obj : GetWorld().FindAllWithTag("Monster"))
+    if (const MonsterNew* m = obj->Get<MonsterNew>(); m && !obj->IsDestroyed())
+      perSecond = GameValuesNew::AddAmount(perSecond, m->income);
+  return std::max(kMinimum, std::floor(perSecond * kIncomeSeconds));
+}
+
+void GetCoinButtonNew::OnFrame() {
+  if (amountText) amountText->text = "+" + GameValuesNew::FormatNumber(Amount());
+}
+
+bool GetCoinButtonNew::OnClick() {
+  const bool shown = ShowRewardedVideo(*this, [this] {
+    const double amount = Amount();
+    if (newReward)
+      newReward->AddReward(amount);
+    else if (GameValuesNew::values)
+      GameValuesNew::values->gold = GameValuesNew::AddAmount(GameValuesNew::values->gold, amount);
+  });
+  if (!shown) NotifyObserver(GameActionNew::AdFail);
+  return shown;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the three upgrade buttons share: the label (level and price through FormatNumber), buying
+// with gold, and, while the price is out of reach, a dimmed button that offers the step for a
+// rewarded video instead (AdFail when none can be shown). A step raises the level, recomputes the
+// prices, plays the upgrade sound and a pop of the button (and the effect template, when set).
+#include <functional>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "Observer/SubjectNew.h"
+#include "scene/Template.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+class SceneObject;
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace eng
+class GameValuesNew;
+
+// Shows rewarded video 0 for `owner` and calls `paid` once if it paid its reward and the owner's
+// object still lives. Returns false (and shows nothing) when no video can be shown now.
+bool ShowRewardedVideo(eng::Behaviour& owner, std::function<void()> paid);
+
+class UpgradeButtonBase : public SubjectNew {
+ public:
+  enum class Result { Bought, NoGold, AtMax, NoValues };
+
+  eng::UiButton* button = nullptr;         // default: the one on this object
+  eng::UiImage* image = nullptr;           // default: the one on this object; dimmed when out of reach
+  eng::UiText* levelText = nullptr;        // "Lv 3"
+  eng::UiText* priceText = nullptr;        // the price, or "MAX"
+  eng::SceneObject* videoBadge = nullptr;  // shown while the step is offered for a video
+  eng::AudioSource* audioSource = nullptr;
+  eng::TemplateRef effect;  // made at effectPosition on every step, when set
+  glm::vec3 effectPosition{0.f};
+  glm::vec4 normalColour{1.f};
+  glm::vec4 dimmedColour{0.55f, 0.55f, 0.55f, 1.f};
+
+  // The player's click: buys with gold when the price is in reach, else offers the video.
+  void OnClick();
+  // Spends the price and takes one step.
+  Result Buy();
+  // Offers the step for a rewarded video; false, with AdFail announced, when none can be shown.
+  bool BuyWithVideo();
+
+  bool CanAfford() const;
+  bool AtMax() const;
+  bool Dimmed() const { return dimmed_; }
+  int StepsTaken() const { return stepsTaken_; }
+
+  void OnCreated() override;
+  void OnFirstRun() override;
+  void OnFrame() override;
+
+ protected:
+  virtual int& Level(GameValuesNew& values) const = 0;
+  virtual double Price(const GameValuesNew& values) const = 0;
+  // The highest level this upgrade reaches; beyond it the button shows "MAX".
+  virtual int MaxLevel() const;
+  // After a step (the level is raised and the prices recomputed).
+  virtual void OnStep(GameValuesNew& values) { (void)values; }
+
+ private:
+  void TakeStep(GameValuesNew& values);
+  void Refresh();
+
+  std::shared_ptr<eng::AudioClip> clip_;
+  bool dimmed_ = false;
+  int stepsTaken_ = 0;
+  int listener_ = 0;
+};

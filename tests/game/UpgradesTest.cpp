@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AutoMergeNew.h"
+#include "BoostButtonNew.h"
+#include "GameValuesNew.h"
+#include "GetCoinButtonNew.h"
+#include "InactiveTimerNew.h"
+#include "IncomeUpgradeNew.h"
+#include "MonsterUpgradeNew.h"
+#include "ProgressBarNew.h"
+#include "SoundSettingsNew.h"
+#include "SpeedUpgradeNew.h"
+#include "UpgradesFixture.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
+#include "store/Store.h"
+
+namespace {
+
+using test::UpgradesFixture;
+
+struct UpgradeCase {
+  const char* button;
+  int GameValuesNew::*level;
+  double GameValuesNew::*price;
+  double firstPrice, secondPrice;
+};
+const UpgradeCase kUpgrades[] = {
+    {"SpeedUpgrade", &GameValuesNew::speedLevel, &GameValuesNew::nextSpeedPrice, 30000, 60000},
+    {"MonsterUpgrade", &GameValuesNew::monsterLevel, &GameValuesNew::nextMonsterPrice, 25000, 90000},
+    {"IncomeUpgrade", &GameValuesNew::incomeLevel, &GameValuesNew::nextIncomePrice, 55000, 165000},
+};
+
+class Upgrades : public UpgradesFixture {};
+
+TEST_F(Upgrades, BuyingSpendsThePriceRaisesTheLevelAndRepricesWithSoundAndEffect) {
+  for (const UpgradeCase& c : kUpgrades) {
+    SCOPED_TRACE(c.button);
+    GameValuesNew& v = Values();
+    ASSERT_EQ(v.*(c.price), c.firstPrice);
+    const int level = v.*(c.level);
+    v.gold = c.firstPrice + 7;
+    auto& up = On<UpgradeButtonBase>(c.button);
+    Step(1);
+    EXPECT_FALSE(up.Dimmed());
+    Click(c.button);
+    EXPECT_EQ(v.gold, 7);
+    EXPECT_EQ(v.*(c.level), level + 1);
+    EXPECT_EQ(v.*(c.price), c.secondPrice);
+    EXPECT_EQ(up.StepsTaken(), 1);
+    ASSERT_NE(up.audioSource, nullptr);
+    EXPECT_EQ(up.audioSource->clip, eng::AudioClips::Load(*world, "Audio/LevelUp"));
+    eng::SceneObject& label = up.levelText->Object();
+    Step(1);
+    EXPECT_GT(label.localScale.x, 1.f);  // the level pops
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(label.localScale.x, 1.f);
+    // What the button shows after the step.
+    EXPECT_EQ(up.levelText->text, "Lv " + std::to_string(level + 1));
+    EXPECT_EQ(up.priceText->text, GameValuesNew::FormatNumber(c.secondPrice));
+    EXPECT_TRUE(up.Dimmed());
+  }
+}
+
+TEST_F(Upgrades, OutOfReachIsDimmedAndOffersTheStepForAVideo) {
+  GameValuesNew& v = Values();
+  v.gold = 29999.5;
+  auto& speed = On<SpeedUpgradeNew>("SpeedUpgrade");
+  Step(1);
+  EXPECT_TRUE(speed.Dimmed());
+  EXPECT_TRUE(speed.videoBadge->ActiveSelf());
+  EXPECT_EQ(speed.Buy(), UpgradeButtonBase::Result::NoGold);
+  EXPECT_EQ(v.speedLevel, 1);
+
+  Click("SpeedUpgrade");  // starts the video instead
+  EXPECT_EQ(v.speedLevel, 1);
+  WatchVideo();
+  EXPECT_EQ(v.speedLevel, 2);
+  EXPECT_EQ(v.nextSpeedPrice, 60000);
+  EXPECT_GE(v.gold, 29999.5);  // nothing spent (income may have come in)
+  EXPECT_EQ(NoticesShown(), 0);
+}
+
+TEST_F(Upgrades, NoVideoToShowAnnouncesAdFailAndChangesNothing) {
+  net->SetMode(eng::LocalAdNetwork::Mode::NoFill);
+  // Use the loaded video up first, so none is ready.
+  On<GetCoinButtonNew>("FreeCoins").OnClick();
+  WatchVideo();
+  ASSERT_FALSE(AdsManager::instance->CanShowRewardAd(0));
+  GameValuesNew& v = Values();
+  v.gold = 0;
+  for (const char* name : {"SpeedUpgrade", "MonsterUpgrade", "IncomeUpgrade", "FreeCoins", "AutoMergeBoost"})
+    Click(name);
+  EXPECT_EQ(NoticesShown(), 5);
+  EXPECT_EQ(world->Find("Notices")->ChildCount(), 5);
+  EXPECT_EQ(v.speedLevel, 1);
+  EXPECT_EQ(v.monsterLevel, 1);
+  EXPECT_EQ(v.incomeLevel, 1);
+  EXPECT_EQ(AutoMergeNew::instance->mergeTimer, 0.f);
+  RunFor(2.5f);
+  EXPECT_EQ(world->Find("Notices")->ChildCount(), 0);  // the notices went away
+}
+
+TEST_F(Upgrades, MonsterUpgradeRaisesTheFightersAndEndsAtTheLastTableLevel) {
+  GameValuesNew& v = Values();
+  v.gold = 1e300;
+  auto& monster = On<MonsterUpgradeNew>("MonsterUpgrade");
+  ASSERT_EQ(monster.Buy(), UpgradeButtonBase::Result::Bought);
+  Step(2);
+  EXPECT_EQ(LevelOn(4), 2);
+  EXPECT_EQ(LevelOn(7), 2);
+  EXPECT_EQ(LevelOn(9), 2);
+
+  v.monsterLevel = Collection().AllyLevelCount();
+  v.SetPrice();
+  Step(1);
+  EXPECT_TRUE(monster.AtMax());
+  EXPECT_EQ(monster.priceText->text, "MAX");
+  const double gold = v.gold;
+  EXPECT_EQ(monster.Buy(), UpgradeButtonBase::Result::AtMax);
+  EXPECT_FALSE(monster.BuyWithVideo());
+  EXPECT_EQ(v.gold, gold);
+  EXPECT_EQ(v.monsterLevel, Collection().AllyLevelCount());
+}
+
+TEST_F(Upgrades, BoostsAddThirtySecondsAndTheSpeedBoostHalvesTheSpawnInterval) {
+  AutoMergeNew& autoMerge = *AutoMergeNew::instance;
+  Click("SpeedBoost");
+  WatchVideo();
+  EXPECT_GT(autoMerge.speedTimer, 30.f - 8.f);  // 30 s, minus the playtime since the reward
+  EXPECT_LE(autoMerge.speedTimer, 30.f);
+  EXPECT_FLOAT_EQ(Spawner().speed, MonsterSpawnerNew::SpawnInterval(1, true));
+  EXPECT_EQ(autoMerge.speedText,
+            On<BoostButtonNew>("SpeedBoost").Object().Child(2)->Child(1)->Get<eng::UiText>());
+
+  auto& merge = On<BoostButtonNew>("AutoMergeBoost");
+  autoMerge.mergeTimer = 590.f;
+  EXPECT_TRUE(merge.AddBoost());
+  EXPECT_EQ(autoMerge.mergeTimer, BoostButtonNew::kMaxSeconds);
+}
+
+TEST_F(Upgrades, FreeCoinsPayTwoMinutesOfIncomeForAVideo) {
+  auto& coins = On<GetCoinButtonNew>("FreeCoins");
+  EXPECT_EQ(coins.Amount(), 3 * 1.25 * 120);  // three level-1 fighters
+  SetField({1});
+  EXPECT_EQ(coins.Amount(), GetCoinButtonNew::kMinimum);
+  SetField({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+  Step(1);
+  const double amount = coins.Amount();
+  EXPECT_EQ(amount, std::floor(16 * Collection().Ally(5).income * 120));
+  Values().gold = 0;
+  Click("FreeCoins");
+  WatchVideo();
+  // The video pays; the income loop adds its own ticks meanwhile.
+  EXPECT_GE(Values().gold, amount);
+  EXPECT_LT(Values().gold, amount + 16 * Collection().Ally(5).income * 10);
+}
+
+TEST_F(Upgrades, ProgressBarFillsToTheNextSpawnAndRestartsOnEachSpawn) {
+  auto& bar = On<ProgressBarNew>("SpawnProgress");
+  ASSERT_EQ(bar.subject, &Spawner());
+  ASSERT_EQ(Spawner().Observers().size(), 1u);
+  const float interval = Spawner().speed;
+  RunUntil(bar.lastSpawnTime + interval * 0.5f);
+  EXPECT_NEAR(bar.Fill(), 0.5f, 0.05f);
+  const float before = bar.lastSpawnTime;
+  RunFor(interval * 0.75f);
+  EXPECT_GT(bar.lastSpawnTime, before);  // a spawn came and the bar started again
+  EXPECT_LT(bar.Fill(), 0.5f);
+}
+
+TEST_F(Upgrades, SoundAndMusicSwitchesWriteTheirKeysAndApplyAtOnce) {
+  auto& settings = *world->FindBehaviour<SoundSettingsNew>();
+  auto music = eng::AudioClips::Load(*world, "Audio/Coin");
+  auto& bgmObj = world->Create("Bgm");
+  auto& bgm = bgmObj.Add<eng::AudioSource>();
+  Values().bgm = &bgm;
+  Click("SettingsButton");
+  EXPECT_TRUE(settings.PanelOpen());
+  Click("SoundToggle");
+  Click("MusicToggle");
+  EXPECT_EQ(store->GetFloat("sound_volume", -1.f), 0.f);
+  EXPECT_EQ(store->GetFloat("music_volume", -1.f), 0.f);
+  EXPECT_FALSE(Values().soundOn);
+  EXPECT_FALSE(bgm.Enabled());
+  EXPECT_EQ(settings.soundLabel->text, "SOUND: OFF");
+  auto& source = world->Create("Fx").Add<eng::AudioSource>();
+  Values().PlaySoundNew(&source, music);
+  EXPECT_FALSE(source.IsPlaying());
+
+  Click("SoundToggle");
+  Click("MusicToggle");
+  EXPECT_EQ(store->GetFloat("sound_volume", -1.f), 1.f);
+  EXPECT_EQ(store->GetFloat("music_volume", -1.f), 1.f);
+  EXPECT_TRUE(Values().soundOn);
+  EXPECT_TRUE(bgm.Enabled());
+  Click("SettingsClose");
+  EXPECT_FALSE(settings.PanelOpen());
+}
+
+TEST_F(Upgrades, InactivityNoticeCountsDownToTheInterstitialUnlessAdsAreRemoved) {
+  auto& idle = *world->FindBehaviour<InactiveTimerNew>();
+  GameValuesNew& v = Values();
+  v.interDelay = 40.f;
+  v.inactiveTimer = 16.5f;
+  Step(1);
+  EXPECT_FALSE(idle.NoticeShown());  // 3.5 s left
+  v.inactiveTimer = 18.f;
+  Step(1);
+  EXPECT_TRUE(idle.NoticeShown());
+  EXPECT_EQ(idle.label->text, "Ad in 2");
+  store->SetInt("removeAds", 1);
+  Step(1);
+  EXPECT_FALSE(idle.NoticeShown());
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
+#include "PlaygroundVerbs.h"
 
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
@@ -64,6 +65,7 @@ void NotYet(eng::ScriptRunner& runner, const std::string& verb, eng::ScriptRunne
 void RegisterScriptVerbs(eng::ScriptRunner& runner) {
   RegisterAdsVerbs(runner);
   eng::RegisterUiVerbs(runner);
+  RegisterDragVerb(runner);
   runner.Register("net", eng::ScriptRunner::OneOf({"up", "down"}),
                   [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
                     const bool down = line.args[0] == "down";
@@ -72,7 +74,6 @@ void RegisterScriptVerbs(eng::ScriptRunner& runner) {
                       return true;
                     };
                   });
-  NotYet(runner, "drag", eng::ScriptRunner::Numbers(2));
   NotYet(runner, "shot", eng::ScriptRunner::Args(1, 1));
 }
 

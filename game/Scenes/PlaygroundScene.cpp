@@ -110,7 +110,8 @@ eng::SceneObject& NewMonsterScreen(eng::World& world) {
 // The top face of a slot's platform: slot 0 far left, 15 near right.
 glm::vec3 SlotPosition(int slot) {
   const int row = slot / kFieldColumns, col = slot % kFieldColumns;
-  return {(static_cast<float>(col) - 1.5f) * kSlotSpacing, 0.f, (1.5f - static_cast<float>(row)) * kSlotSpacing};
+  return {(static_cast<float>(col) - 1.5f) * kSlotSpacing, 0.f,
+          (1.5f - static_cast<float>(row)) * kSlotSpacing};
 }
 
 }  // namespace

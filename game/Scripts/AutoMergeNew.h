@@ -17,13 +17,16 @@ class PlatformNew;
 
 class AutoMergeNew : public eng::Behaviour {
  public:
+  ~AutoMergeNew() override;
+
+  // The running auto merge; cleared when it goes (also with its world).
   static AutoMergeNew* instance;
   static constexpr float kSlideSpeed = 8.f;  // units per second
   static constexpr float kFullBar = 30.f;    // seconds of a full timer bar
 
   MonsterSpawnerNew* spawner = nullptr;
   eng::TemplateRef vfx_Merge;
-  eng::TemplateRef monster;  // the fighter template
+  eng::TemplateRef monster;                  // the fighter template
   eng::SceneObject* UIPlayground = nullptr;  // none: the playground is the only screen
   eng::UiText* mergeText = nullptr;
   eng::UiText* speedText = nullptr;
@@ -57,4 +60,6 @@ class AutoMergeNew : public eng::Behaviour {
   void MergeStep();
   void DropPair();
   void CompleteMerge();
+
+  int mergeTextSecond_ = 0, speedTextSecond_ = 0;  // whole seconds the labels show
 };

@@ -15,6 +15,9 @@ class PlatformNew;
 
 class MonsterSpawnerNew : public SubjectNew {
  public:
+  ~MonsterSpawnerNew() override;
+
+  // The spawner of the running playground; cleared when it goes (also with its world).
   static MonsterSpawnerNew* instance;
 
   std::vector<int> occupiedPositions;

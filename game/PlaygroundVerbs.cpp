@@ -1,0 +1,108 @@
+#include "PlaygroundVerbs.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "MonsterNew.h"
+#include "PlatformNew.h"
+#include "input/Script.h"
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+
+namespace game {
+namespace {
+
+std::optional<int> Slot(const std::string& s) {
+  auto v = eng::ParseNumber(s);
+  if (!v || *v != static_cast<double>(static_cast<int>(*v)) || *v < 0 || *v > 15) return std::nullopt;
+  return static_cast<int>(*v);
+}
+
+PlatformNew* PlatformOf(eng::World& world, int slot) {
+  for (auto* obj : world.FindAllWithTag("Platform"))
+    if (auto* p = obj->Get<PlatformNew>(); p && p->index == slot) return p;
+  return nullptr;
+}
+
+// Where a press lands on the fighter: the centre of its collider, or its position.
+glm::vec3 GripPoint(const MonsterNew& fighter) {
+  const eng::SceneObject& obj = fighter.Object();
+  if (auto* box = obj.Get<eng::BoxCollider>())
+    return glm::vec3(obj.WorldMatrix() * glm::vec4(box->centre, 1.f));
+  return obj.Position();
+}
+
+struct Drag {
+  int from = 0, to = 0;
+  int phase = 0;  // 0 find, 1 press, 2 move, 3 release
+  int waited = 0;
+  int step = 0;
+  glm::vec2 start{0.f}, end{0.f};
+};
+
+bool Advance(Drag& d, eng::World& world) {
+  auto& input = world.GetInput();
+  auto fail = [&](const std::string& why) {
+    world.GetLog().Error("drag " + std::to_string(d.from) + " " + std::to_string(d.to) + ": " + why);
+    return true;
+  };
+  switch (d.phase) {
+    case 0: {
+      eng::Camera* camera = eng::Camera::Main(world);
+      PlatformNew* from = PlatformOf(world, d.from);
+      PlatformNew* to = PlatformOf(world, d.to);
+      MonsterNew* fighter = from ? from->Fighter() : nullptr;
+      if (!camera || !to || !fighter || !fighter->HasRun() || !fighter->interactable) {
+        if (++d.waited < kDragWaitFrames) return false;
+        if (!camera) return fail("no main camera");
+        if (!to) return fail("no platform for slot " + std::to_string(d.to));
+        return fail("no fighter to pick up on slot " + std::to_string(d.from));
+      }
+      const eng::ScreenPoint a = camera->WorldToScreenPoint(GripPoint(*fighter));
+      const eng::ScreenPoint b = camera->WorldToScreenPoint(to->Object().Position());
+      if (!a.InFront() || !b.InFront()) return fail("a slot is behind the camera");
+      d.start = a.px;
+      d.end = b.px;
+      input.FeedMove(d.start);  // hover first, as a finger comes down over the fighter
+      d.phase = 1;
+      return false;
+    }
+    case 1:
+      input.FeedPress(d.start);
+      d.phase = 2;
+      return false;
+    case 2: {
+      ++d.step;
+      const float t = static_cast<float>(d.step) / static_cast<float>(kDragMoveFrames);
+      input.FeedMove(d.start + (d.end - d.start) * t);
+      if (d.step >= kDragMoveFrames) d.phase = 3;
+      return false;
+    }
+    default:
+      input.FeedRelease();
+      return true;
+  }
+}
+
+}  // namespace
+
+void RegisterDragVerb(eng::ScriptRunner& runner) {
+  runner.Register(
+      "drag",
+      [](const std::vector<std::string>& args) -> std::optional<std::string> {
+        if (args.size() != 2 || !Slot(args[0]) || !Slot(args[1]))
+          return "takes two slot numbers from 0 to 15";
+        return std::nullopt;
+      },
+      [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
+        auto drag = std::make_shared<Drag>();
+        drag->from = *Slot(line.args[0]);
+        drag->to = *Slot(line.args[1]);
+        return [drag](eng::World& world) { return Advance(*drag, world); };
+      });
+}
+
+}  // namespace game

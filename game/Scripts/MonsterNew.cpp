@@ -1,0 +1,293 @@
+#include "MonsterNew.h"
+
+#include <cmath>
+
+#include "GameValuesNew.h"
+#include "MonsterCollectionsNew.h"
+#include "MonsterSpawnerNew.h"
+#include "PlatformNew.h"
+#include "Scenes/FighterModels.h"
+#include "ShowroomNew.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "scene/World.h"
+
+namespace {
+
+constexpr glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
+constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+
+MonsterCollectionsNew* Collection() {
+  auto* c = MonsterCollectionsNew::instance;
+  return c && !c->allies.empty() ? c : nullptr;
+}
+
+// A merge needs a next entry in the table: the highest level cannot merge.
+bool CanMergeLevel(int level) {
+  auto* c = Collection();
+  return c && level >= 1 && static_cast<size_t>(level) < c->allies.size();
+}
+
+std::vector<eng::SceneObject*> LiveChildren(const eng::SceneObject& obj) {
+  std::vector<eng::SceneObject*> out;
+  for (auto* c : obj.Children())
+    if (!c->IsDestroyed()) out.push_back(c);
+  return out;
+}
+
+void SetChildActive(eng::SceneObject& obj, int index, bool on) {
+  if (index < obj.ChildCount()) obj.Child(index)->SetActive(on);
+}
+
+}  // namespace
+
+float MonsterNew::MergeGold(int newLevel) {
+  return 52.f * std::pow(3.2f, static_cast<float>(newLevel - 2));
+}
+
+float MonsterNew::IncomeMultiplier(int incomeLevel) {
+  return incomeLevel == 1 ? 1.f : 1.f + 0.05f * static_cast<float>(incomeLevel);
+}
+
+void MonsterNew::ShowModel() {
+  if (!body) return;
+  auto& world = GetWorld();
+  auto& model = world.Instantiate(game::FighterModelTemplate(*body),
+                                  Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
+  model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
+  model.SetParent(&Object(), true);
+}
+
+void MonsterNew::DestroyModel() {
+  if (Object().ChildCount() > kModelChild) GetWorld().Destroy(Object().Child(kModelChild));
+}
+
+bool MonsterNew::RaiseToMonsterLevel() {
+  auto* values = GameValuesNew::values;
+  auto* coll = Collection();
+  if (!values || !coll) return false;
+  const AllyNew& target = coll->Ally(values->monsterLevel);  // kept within the table
+  if (target.level <= level) return false;
+  body = target;
+  level = target.level;
+  if (coll->highestMonsterLevel < level) {
+    coll->highestMonsterLevel = level;
+    coll->SetStrongestMonster();
+  }
+  DestroyModel();
+  ShowModel();
+  ShowroomNew::AddToCollection(*body);
+  return true;
+}
+
+void MonsterNew::OnFirstRun() {
+  auto& world = GetWorld();
+  interactable = true;
+  gameManager = world.Find("GameManager");
+  if (!body) {
+    if (auto* coll = Collection()) {
+      if (level < 1 || static_cast<size_t>(level) > coll->allies.size())
+        world.GetLog().Warning("MonsterNew: level " + std::to_string(level) +
+                               " is not in the table, kept within it");
+      body = coll->Ally(level);
+      level = body->level;
+    }
+  }
+  // A fighter made by the auto merge arrives with its model; every other one gets it here.
+  if (LiveChildren(Object()).size() <= static_cast<size_t>(kModelChild)) ShowModel();
+  newMonsterCanvas = world.Find("NewMonsterUI");
+  if (!audioSource) audioSource = Object().Get<eng::AudioSource>();
+  mergeSucess = eng::AudioClips::Load(world, "Audio/Merge Success");
+  mergeFail = eng::AudioClips::Load(world, "Audio/Merge Fail");
+  RaiseToMonsterLevel();
+  positionBeforeDrag = Object().Position();
+}
+
+void MonsterNew::OnFrame() {
+  auto* values = GameValuesNew::values;
+  if (body) level = body->level;
+  if (RaiseToMonsterLevel()) {
+    if (vfx_upgrade) GetWorld().Instantiate(vfx_upgrade, Object().Position() + kUp * 0.1f, kNoRotation);
+    GetWorld().GetLog().Info("levelUp!!");
+  }
+  if (body) income = body->income;
+  DragStep();
+  if (values) income *= static_cast<double>(IncomeMultiplier(values->incomeLevel));
+}
+
+void MonsterNew::DragStep() {
+  auto& world = GetWorld();
+  auto* values = GameValuesNew::values;
+  if (!values || !values->draggable || !interactable) {
+    // The playground stopped taking drags (a battle, a screen) with this fighter in hand.
+    if (draggable) CancelDrag();
+    return;
+  }
+  const auto& input = world.GetInput();
+  const bool press = input.PointerDown() && mouseOver;
+  const bool holding = input.PointerHeld() && (draggable || press);
+  if (!press && !holding && !input.PointerUp()) return;  // nothing for this fighter this frame
+  eng::Camera* camera = eng::Camera::Main(world);
+  if (!camera) {
+    if (draggable) CancelDrag();
+    return;
+  }
+  const eng::Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+  if (press) {
+    positionBeforeDrag = Object().Position();
+    draggable = true;
+  }
+  if (input.PointerHeld() && draggable) Hold(ray);
+  if (input.PointerUp()) {
+    if (draggable) Release();
+    draggable = false;
+    beingDragged = false;
+    StartPositionCheck();
+  }
+}
+
+void MonsterNew::Hold(const eng::Ray& ray) {
+  auto& world = GetWorld();
+  beingDragged = true;
+  eng::RaycastHit h;
+  if (eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h)) {
+    hit = h;
+    hitObjectId_ = h.object ? h.object->Id() : 0;
+    Object().SetPosition(h.point + kUp * 0.5f);
+  } else {
+    hit.reset();
+    hitObjectId_ = 0;
+  }
+  const bool canMerge = CanMergeLevel(level);
+  for (auto* obj : world.FindAllWithTag("Monster")) {
+    auto* m = obj->Get<MonsterNew>();
+    if (!m) continue;
+    if (canMerge && m != this && m->level == level && m->interactable)
+      SetChildActive(*obj, kMergeMarker, true);
+    SetChildActive(*obj, kNoMergeMarker, false);
+  }
+  if (PlatformNew* p = HitPlatform()) {
+    MonsterNew* other = p->Fighter();
+    if (other && other != this && other->interactable && (other->level != level || !canMerge))
+      SetChildActive(other->Object(), kNoMergeMarker, true);
+  }
+}
+
+PlatformNew* MonsterNew::HitPlatform() const {
+  if (!hit || hitObjectId_ == 0) return nullptr;
+  eng::SceneObject* obj = GetWorld().ById(hitObjectId_);
+  if (!obj || obj->IsDestroyed() || !obj->ActiveInHierarchy()) return nullptr;
+  return obj->Get<PlatformNew>();
+}
+
+void MonsterNew::SetMarkers(bool mergeOn, bool noMergeOn) const {
+  for (auto* obj : GetWorld().FindAllWithTag("Monster")) {
+    if (!obj->Get<MonsterNew>()) continue;
+    SetChildActive(*obj, kNoMergeMarker, noMergeOn);
+    SetChildActive(*obj, kMergeMarker, mergeOn);
+  }
+}
+
+void MonsterNew::Smoke() {
+  if (vfx_Smoke) GetWorld().Instantiate(vfx_Smoke, Object().Position(), kNoRotation);
+}
+
+void MonsterNew::PlayClip(const std::shared_ptr<eng::AudioClip>& clip) {
+  if (auto* values = GameValuesNew::values) values->PlaySoundNew(audioSource, clip);
+}
+
+void MonsterNew::ReturnToStart() {
+  Object().SetPosition(positionBeforeDrag);
+}
+
+void MonsterNew::CancelDrag() {
+  SetMarkers(false, false);
+  ReturnToStart();
+  draggable = false;
+  beingDragged = false;
+  hit.reset();
+  hitObjectId_ = 0;
+}
+
+void MonsterNew::Release() {
+  SetMarkers(false, false);
+  PlatformNew* platform = HitPlatform();
+  if (!platform) {  // dropped outside every platform
+    ReturnToStart();
+    Smoke();
+    return;
+  }
+  eng::SceneObject& target = platform->Object();
+  eng::SceneObject* oldPlatform = Object().Parent();
+  MonsterNew* other = platform->Fighter();
+  if (!other || &target == oldPlatform) {  // an empty platform, or back onto its own
+    Object().SetPosition(target.Position());
+    Object().SetParent(&target, true);
+    Smoke();
+    if (auto* values = GameValuesNew::values; values && gameManager)
+      values->PlaySoundNew(gameManager->Get<eng::AudioSource>());
+    if (auto* spawner = MonsterSpawnerNew::instance) spawner->Remap();
+    return;
+  }
+  if (other->level == level && other->interactable) {
+    // Two fighters of the highest level have nothing to become: the merge is refused.
+    if (CanMergeLevel(level))
+      MergeInto(*platform, *other);
+    else
+      ReturnToStart();
+  } else if (other->interactable && oldPlatform) {  // swap places
+    PlayClip(mergeFail);
+    other->Object().SetPosition(oldPlatform->Position());
+    other->Object().SetParent(oldPlatform, true);
+    Object().SetPosition(target.Position());
+    Object().SetParent(&target, true);
+    Smoke();
+  } else {  // the fighter there is busy (an auto merge)
+    ReturnToStart();
+  }
+  StartModelCheck();
+}
+
+void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
+  auto& world = GetWorld();
+  auto* coll = Collection();
+  auto* values = GameValuesNew::values;
+  eng::SceneObject& target = platform.Object();
+  world.Destroy(&other.Object());
+  Object().SetPosition(target.Position());
+  body = coll->allies[static_cast<size_t>(level)];
+  level = body->level;
+  if (values) values->gold += static_cast<double>(MergeGold(level));
+  if (level > coll->highestMonsterLevel) {
+    coll->highestMonsterLevel = level;
+    coll->SetStrongestMonster();
+    if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
+    ShowroomNew::AddToCollection(*body);
+  }
+  DestroyModel();
+  ShowModel();
+  Object().SetParent(&target, true);
+  if (vfx_Merge) world.Instantiate(vfx_Merge, Object().Position() + kUp * 0.1f, kNoRotation);
+  if (auto* spawner = MonsterSpawnerNew::instance) spawner->Remap();
+  PlayClip(mergeSucess);
+}
+
+void MonsterNew::StartModelCheck() {
+  CallLater("ModelCheck", kCheckDelay, [this] {
+    const auto live = LiveChildren(Object());
+    if (live.size() > 3) GetWorld().Destroy(live[kModelChild]);
+  });
+}
+
+void MonsterNew::StartPositionCheck() {
+  CallLater("PositionCheck", kCheckDelay, [this] {
+    // A fighter in hand again, or moved by the auto merge, is not standing anywhere yet.
+    if (!interactable || beingDragged) return;
+    const glm::vec3 here = Object().Position();
+    for (auto* obj : GetWorld().FindAllWithTag("Platform"))
+      if (glm::distance(here, obj->Position()) < 1e-5f) return;
+    ReturnToStart();
+  });
+}

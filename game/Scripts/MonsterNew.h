@@ -1,0 +1,82 @@
+#pragma once
+// One fighter on a playground platform: shows the model of its level, earns income, follows the
+// finger when dragged and, on release, moves to an empty platform, merges with a fighter of its
+// level, swaps with another fighter or returns. Raises itself to the bought monster level.
+//
+// Children by index: 0 merge-possible marker, 1 cannot-merge marker (both in the template, inactive),
+// 2 the level model (made at run time).
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+
+#include "Classes/CharacterNew.h"
+#include "physics/Ray.h"
+#include "scene/Behaviour.h"
+#include "scene/Template.h"
+
+namespace eng {
+class AudioClip;
+class AudioSource;
+class SceneObject;
+}  // namespace eng
+class PlatformNew;
+
+class MonsterNew : public eng::Behaviour {
+ public:
+  static constexpr int kMergeMarker = 0;
+  static constexpr int kNoMergeMarker = 1;
+  static constexpr int kModelChild = 2;
+  static constexpr float kCheckDelay = 0.2f;
+  static constexpr float kRayLength = 100.f;
+
+  int level = 1;
+  double income = 0;
+  std::optional<AllyNew> body;  // the level's entry of the collection's allies
+
+  bool interactable = false;
+  bool beingDragged = false;
+  bool draggable = false;  // a drag started on this fighter
+  bool mouseOver = false;  // the pointer is over its collider
+  uint32_t platformLayer = 0;
+
+  eng::TemplateRef vfx_Merge, vfx_Smoke, vfx_upgrade;
+  eng::SceneObject* newMonsterCanvas = nullptr;
+  glm::vec3 positionBeforeDrag{0.f};
+  std::optional<eng::RaycastHit> hit;
+  eng::SceneObject* gameManager = nullptr;
+  eng::AudioSource* audioSource = nullptr;
+  std::shared_ptr<eng::AudioClip> mergeSucess, mergeFail;
+
+  // Gold for a merge into `newLevel`: 52 x 3.2^(newLevel - 2), in single precision.
+  static float MergeGold(int newLevel);
+  // 1 at income level 1, else 1 + 0.05 x incomeLevel, in single precision.
+  static float IncomeMultiplier(int incomeLevel);
+
+  // Makes the model of `body` as this fighter's child (at -0.25 on z, turned to face the camera).
+  void ShowModel();
+  // Raises this fighter to the bought monster level, if it is lower; true if it did.
+  bool RaiseToMonsterLevel();
+
+  void OnFirstRun() override;
+  void OnFrame() override;
+  void OnPointerEnter() override { mouseOver = true; }
+  void OnPointerExit() override { mouseOver = false; }
+
+ private:
+  void DragStep();
+  void Hold(const eng::Ray& ray);
+  void Release();
+  void CancelDrag();
+  void ReturnToStart();
+  void MergeInto(PlatformNew& platform, MonsterNew& other);
+  void SetMarkers(bool mergeOn, bool noMergeOn) const;
+  void DestroyModel();
+  void StartModelCheck();
+  void StartPositionCheck();
+  void Smoke();
+  void PlayClip(const std::shared_ptr<eng::AudioClip>& clip);
+  PlatformNew* HitPlatform() const;
+
+  uint64_t hitObjectId_ = 0;  // the platform hit last, looked up again on release
+};

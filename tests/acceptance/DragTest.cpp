@@ -1,0 +1,71 @@
+// A whole headless game: scene 1 from a fresh install, a script that drags slot 4 onto slot 7 right
+// after start, then the app quits (which saves).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Classes/SaveSystemNew.h"
+#include "GameApp.h"
+#include "GameValuesNew.h"
+#include "MonsterNew.h"
+#include "PlatformNew.h"
+#include "PlaygroundVerbs.h"
+#include "app/DateTime.h"
+#include "headless/HeadlessRunner.h"
+#include "input/Script.h"
+#include "scene/World.h"
+#include "store/Store.h"
+
+namespace {
+
+int LevelOn(eng::World& world, int slot) {
+  for (auto* obj : world.FindAllWithTag("Platform"))
+    if (auto* p = obj->Get<PlatformNew>(); p && p->index == slot)
+      return p->Fighter() ? p->Fighter()->level : 0;
+  return -1;
+}
+
+TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
+  std::shared_ptr<eng::Store> store{eng::Store::OpenInMemory()};
+  eng::World::Services services;
+  services.seed = 7;
+  services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
+  services.store = store;
+  eng::World world(std::move(services));
+  game::Install(world, game::LaunchConfig{});
+  world.LoadScene(1);
+
+  eng::ScriptRunner script;
+  game::RegisterDragVerb(script);
+  script.Load("0 drag 4 7\n", "drag.script");
+  eng::HeadlessRunner runner(world, &script, 60);
+  runner.Run(1.0);  // under the first income tick at 2 s, so the merge is the only gold
+
+  EXPECT_TRUE(script.Finished());
+  for (const auto& line : world.GetLog().Lines())
+    EXPECT_EQ(line.find("drag 4 7:"), std::string::npos) << line;
+  EXPECT_EQ(LevelOn(world, 7), 2);
+  EXPECT_EQ(LevelOn(world, 4), 0);
+  EXPECT_EQ(LevelOn(world, 9), 1);
+  ASSERT_NE(GameValuesNew::values, nullptr);
+  EXPECT_EQ(GameValuesNew::values->gold, 52.0);
+
+  const auto saved = SaveSystemNew::LoadGame(*store, nullptr);
+  ASSERT_TRUE(saved.has_value());
+  std::vector<int> field(16, 0);
+  field[7] = 2;
+  field[9] = 1;
+  EXPECT_EQ(saved->monstersOnField, field);
+  EXPECT_EQ(saved->gold, 52.0);
+  EXPECT_EQ(saved->highestMonsterLevel, 2);
+}
+
+TEST(Drag, VerbChecksItsSlots) {
+  eng::ScriptRunner script;
+  game::RegisterDragVerb(script);
+  for (const char* bad : {"0 drag 4\n", "0 drag 4 16\n", "0 drag -1 3\n", "0 drag 2.5 3\n", "0 drag a b\n"})
+    EXPECT_THROW(script.Load(bad, "s"), eng::ScriptError) << bad;
+  EXPECT_NO_THROW(script.Load("0 drag 0 15\n", "s"));
+}
+
+}  // namespace

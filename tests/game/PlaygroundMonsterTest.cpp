@@ -1,0 +1,207 @@
+// A fighter on the field: every outcome of the drag step through input and the main camera's ray,
+// merge gold, the new-fighter screen, the monster upgrade and income.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "NewMonsterUINew.h"
+#include "PlaygroundFixture.h"
+#include "ShowroomNew.h"
+
+namespace {
+
+using Levels = std::map<int, int>;  // slot -> level
+
+std::vector<int> FieldList(const Levels& levels) {
+  std::vector<int> f(16, 0);
+  for (auto [slot, level] : levels) f[slot] = level;
+  return f;
+}
+
+constexpr int kOutside = -1;
+constexpr int kTop = 40;  // the highest ally level
+
+struct DropCase {
+  const char* name;
+  Levels before;
+  int from, to;
+  Levels after;
+  double gold;
+  bool targetBusy = false;  // the fighter on the target is in an auto merge
+};
+
+class PlaygroundDrop : public test::PlaygroundFixture, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(PlaygroundDrop, EndsWithEveryFighterOnItsPlatform) {
+  const DropCase& c = GetParam();
+  ASSERT_EQ(static_cast<int>(Collection().allies.size()), kTop);
+  SetField(FieldList(c.before));
+  if (c.targetBusy) FighterOn(c.to)->interactable = false;
+  Values().gold = 0;
+  const glm::vec2 target = c.to == kOutside ? glm::vec2(270.f, 40.f) : SlotPoint(c.to);
+  DragTo(c.from, target);
+  EXPECT_EQ(Values().gold, c.gold);
+  Step(20);  // past the model and position checks
+
+  std::array<int, 16> expected{};
+  for (auto [slot, level] : c.after) expected[slot] = level;
+  EXPECT_EQ(Field(), expected);
+  std::vector<int> occupied = Spawner().occupiedPositions;
+  std::sort(occupied.begin(), occupied.end());
+  std::vector<int> expectedOccupied;
+  for (auto [slot, level] : c.after) expectedOccupied.push_back(slot);
+  EXPECT_EQ(occupied, expectedOccupied);
+  EXPECT_EQ(FighterCount(), static_cast<int>(c.after.size()));
+  for (auto [slot, level] : c.after) {
+    const eng::SceneObject& obj = FighterOn(slot)->Object();
+    EXPECT_EQ(obj.Position(), Platform(slot)->Object().Position()) << "slot " << slot;
+    ASSERT_EQ(obj.ChildCount(), 3) << "slot " << slot;  // two markers and one model
+    EXPECT_FALSE(obj.Child(MonsterNew::kMergeMarker)->ActiveSelf());
+    EXPECT_FALSE(obj.Child(MonsterNew::kNoMergeMarker)->ActiveSelf());
+    EXPECT_EQ(obj.Child(MonsterNew::kModelChild)->name, Collection().Ally(level).model);
+    EXPECT_FALSE(FighterOn(slot)->beingDragged);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PlaygroundDrop,
+    ::testing::Values(
+        DropCase{"EmptyPlatform", {{4, 1}, {7, 1}}, 4, 0, {{0, 1}, {7, 1}}, 0},
+        DropCase{"OwnPlatform", {{4, 1}}, 4, 4, {{4, 1}}, 0},
+        DropCase{"Merge", {{4, 1}, {7, 1}}, 4, 7, {{7, 2}}, 52},
+        DropCase{"Swap", {{4, 1}, {7, 2}}, 4, 7, {{4, 2}, {7, 1}}, 0},
+        DropCase{"TargetBusy", {{4, 1}, {7, 1}}, 4, 7, {{4, 1}, {7, 1}}, 0, true},
+        DropCase{"Outside", {{4, 1}}, 4, kOutside, {{4, 1}}, 0},
+        DropCase{"HighestLevelCannotMerge", {{4, kTop}, {7, kTop}}, 4, 7, {{4, kTop}, {7, kTop}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using PlaygroundMonster = test::PlaygroundFixture;
+
+TEST_F(PlaygroundMonster, LandingLeavesSmokeWhereItLands) {
+  DragTo(4, SlotPoint(4));
+  eng::SceneObject* smoke = world->Find("vfx_Smoke");
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_EQ(smoke->Position(), Platform(4)->Object().Position());
+}
+
+TEST_F(PlaygroundMonster, MergeGoldGrowsWithTheNewLevel) {
+  const double expected[] = {52, 166.4, 532.48};
+  Collection().highestMonsterLevel = kTop;  // no new-fighter screen in between
+  for (int newLevel = 2; newLevel <= 4; ++newLevel) {
+    SetField(FieldList({{4, newLevel - 1}, {7, newLevel - 1}}));
+    const double before = Values().gold;
+    Drag(4, 7);
+    const double gained = Values().gold - before;
+    EXPECT_EQ(gained, static_cast<double>(52.f * std::pow(3.2f, static_cast<float>(newLevel - 2))))
+        << newLevel;
+    EXPECT_NEAR(gained, expected[newLevel - 2], 1e-3) << newLevel;
+    EXPECT_EQ(LevelOn(7), newLevel);
+  }
+}
+
+TEST_F(PlaygroundMonster, NewHighestLevelOpensTheScreenOnce) {
+  SetField(FieldList({{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+  eng::SceneObject& root = *world->Find("NewMonsterUI");
+  auto& ui = *root.Get<NewMonsterUINew>();
+  Drag(0, 1);
+  EXPECT_TRUE(root.Child(0)->ActiveSelf());
+  EXPECT_EQ(Collection().highestMonsterLevel, 2);
+  EXPECT_TRUE(ShowroomNew::IsUnlocked(*world, 2));
+  Step(1);
+  EXPECT_EQ(ui.shownName, Collection().Ally(2).name);
+  EXPECT_EQ(ui.shownLevel, "Level 2");
+  EXPECT_FALSE(Values().draggable);  // the screen holds the playground
+
+  Drag(2, 3);  // a tap: closes the screen and moves nothing
+  EXPECT_FALSE(root.Child(0)->ActiveSelf());
+  EXPECT_TRUE(Values().draggable);
+  EXPECT_EQ(LevelOn(2), 1);
+  EXPECT_EQ(LevelOn(3), 1);
+
+  Drag(2, 3);  // level 2 again: no new highest level
+  EXPECT_EQ(LevelOn(3), 2);
+  Step(2);
+  EXPECT_FALSE(root.Child(0)->ActiveSelf());
+  EXPECT_EQ(ui.timesOpened, 1);
+}
+
+TEST_F(PlaygroundMonster, MonsterUpgradeRaisesEveryLowerFighter) {
+  SetField(FieldList({{0, 1}, {1, 2}, {2, 3}, {5, 1}}));
+  const int before = world->GetLog().Count("levelUp!!");
+  Values().monsterLevel = 3;
+  Step(1);
+  EXPECT_EQ(world->GetLog().Count("levelUp!!") - before, 3);
+  int effects = 0;
+  for (auto& o : world->Objects()) effects += o->name == "vfx_upgrade";
+  EXPECT_EQ(effects, 3);
+  Step(1);
+  for (int slot : {0, 1, 2, 5}) {
+    EXPECT_EQ(LevelOn(slot), 3) << slot;
+    const eng::SceneObject& obj = FighterOn(slot)->Object();
+    ASSERT_EQ(obj.ChildCount(), 3) << slot;
+    EXPECT_EQ(obj.Child(MonsterNew::kModelChild)->name, Collection().Ally(3).model);
+  }
+  EXPECT_EQ(Collection().highestMonsterLevel, 3);
+  EXPECT_TRUE(ShowroomNew::IsUnlocked(*world, 3));
+  EXPECT_FALSE(world->Find("NewMonsterUI")->Child(0)->ActiveSelf());  // bought, not found
+}
+
+TEST_F(PlaygroundMonster, IncomeFollowsTheIncomeLevel) {
+  MonsterNew& m = *FighterOn(4);
+  EXPECT_EQ(m.income, Collection().Ally(1).income);
+  for (int level : {2, 3}) {
+    Values().incomeLevel = level;
+    Step(1);
+    EXPECT_EQ(m.income,
+              Collection().Ally(1).income * static_cast<double>(1.f + 0.05f * static_cast<float>(level)));
+  }
+  EXPECT_FLOAT_EQ(MonsterNew::IncomeMultiplier(2), 1.1f);
+  EXPECT_FLOAT_EQ(MonsterNew::IncomeMultiplier(3), 1.15f);
+}
+
+TEST_F(PlaygroundMonster, MarkersShowWhoCanMergeWhileDragging) {
+  SetField(FieldList({{4, 1}, {7, 1}, {9, 2}}));
+  auto marker = [&](int slot, int child) { return FighterOn(slot)->Object().Child(child)->ActiveSelf(); };
+  const glm::vec2 start = GripOf(4);
+  world->GetInput().FeedMove(start);
+  Step(1);
+  world->GetInput().FeedPress(start);
+  Step(1);
+  EXPECT_TRUE(FighterOn(4)->beingDragged);
+  EXPECT_TRUE(marker(7, MonsterNew::kMergeMarker));
+  EXPECT_FALSE(marker(9, MonsterNew::kMergeMarker));
+  EXPECT_FALSE(marker(4, MonsterNew::kMergeMarker));
+  world->GetInput().FeedMove(SlotPoint(9));
+  Step(1);
+  EXPECT_TRUE(marker(9, MonsterNew::kNoMergeMarker));
+  EXPECT_NEAR(FighterOn(4)->Object().Position().y, 0.5f, 1e-4f);  // held half a unit over the platform
+  world->GetInput().FeedRelease();
+  Step(1);
+  for (int slot : {4, 7, 9})
+    for (int child : {MonsterNew::kMergeMarker, MonsterNew::kNoMergeMarker})
+      EXPECT_FALSE(marker(slot, child));
+}
+
+TEST_F(PlaygroundMonster, DragIsCancelledWhenThePlaygroundStopsTakingDrags) {
+  const glm::vec2 start = GripOf(4);
+  world->GetInput().FeedMove(start);
+  Step(1);
+  world->GetInput().FeedPress(start);
+  Step(1);
+  world->GetInput().FeedMove(SlotPoint(0));
+  Step(1);
+  ASSERT_NE(FighterOn(4)->Object().Position(), Platform(4)->Object().Position());
+  Values().draggable = false;  // a battle or a screen starts
+  Step(1);
+  EXPECT_EQ(FighterOn(4)->Object().Position(), Platform(4)->Object().Position());
+  EXPECT_FALSE(FighterOn(4)->draggable);
+  Values().draggable = true;
+  world->GetInput().FeedRelease();
+  Step(20);
+  EXPECT_EQ(LevelOn(4), 1);
+  EXPECT_EQ(LevelOn(0), 0);
+}
+
+}  // namespace

@@ -14,7 +14,6 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kChannels = 16;
-constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kEffectsGroup = 1;
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -116,34 +115,39 @@ const std::vector<std::int16_t>& Audio::Pcm(const std::string& name) const {
   return it == pcm_.end() ? kNone : it->second;
 }
 
-void Audio::Play(const std::string& clipName, float volume) {
+int Audio::Play(const std::string& clipName, float volume, bool loop) {
   if (!HasClip(clipName)) {
     if (unknownLogged_.insert(clipName).second) Log("Audio: no clip named '" + clipName + "'");
-    return;
+    return -1;
   }
-  if (!open_) return;
+  if (!open_) return -1;
   auto it = chunks_.find(clipName);
   const int level = MixVolume(volume * effectsVolume_);
-  if (it == chunks_.end() || level == 0) return;
+  // At level 0 it still plays, silently, so that a later volume change is heard.
+  if (it == chunks_.end()) return -1;
   int channel = Mix_GroupAvailable(kEffectsGroup);
   if (channel < 0) {
     // All busy: the oldest effect gives way.
     channel = Mix_GroupOldest(kEffectsGroup);
-    if (channel < 0) return;
+    if (channel < 0) return -1;
     Mix_HaltChannel(channel);
   }
   // The channel's volume is set before it starts, so no sample plays at a stale level.
   Mix_Volume(channel, level);
-  Mix_PlayChannel(channel, it->second, 0);
+  return Mix_PlayChannel(channel, it->second, loop ? -1 : 0);
 }
 
-void Audio::PlayMusic(bool loop) {
-  if (!open_) return;
-  auto it = chunks_.find(kMusicClip);
-  if (it == chunks_.end()) return;
+bool Audio::PlayMusic(bool loop, const std::string& clipName) {
+  if (!HasClip(clipName)) {
+    if (unknownLogged_.insert(clipName).second) Log("Audio: no clip named '" + clipName + "'");
+    return false;
+  }
+  if (!open_) return false;
+  auto it = chunks_.find(clipName);
+  if (it == chunks_.end()) return false;
   Mix_HaltChannel(kMusicChannel);
   Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  Mix_PlayChannel(kMusicChannel, it->second, loop ? -1 : 0);
+  return Mix_PlayChannel(kMusicChannel, it->second, loop ? -1 : 0) >= 0;
 }
 
 void Audio::StopMusic() {

@@ -17,6 +17,7 @@ class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;
   static constexpr const char* kMusicClip = "Audio/Music";
+  static constexpr int kMusicChannel = 0;  // the mixer channel music plays on; effects never take it
 
   // Synthesises every clip (once per process), then opens the device (44100 Hz, stereo). A device that does
   // not open is one line through `log` (SDL_Log when empty) and silence from then on.
@@ -33,10 +34,13 @@ class Audio {
   // A clip's samples: interleaved stereo 16-bit at 44100 Hz; empty for an unknown name.
   const std::vector<std::int16_t>& Pcm(const std::string& name) const;
 
-  // Plays an effect once at volume 0..1 (times the effects volume). An unknown name logs once.
-  void Play(const std::string& clipName, float volume = 1.f);
-  // Starts "Audio/Music" from its beginning, looping forever when `loop`.
-  void PlayMusic(bool loop = true);
+  // Plays an effect at volume 0..1 (times the effects volume), once or, with `loop`, until its channel is
+  // halted; at volume 0 it plays silently. Returns the mixer channel it plays on, or -1 when nothing plays.
+  // An unknown name logs once.
+  int Play(const std::string& clipName, float volume = 1.f, bool loop = false);
+  // Starts a clip ("Audio/Music" unless named) from its beginning on the music channel, looping forever
+  // when `loop`; false when nothing plays. An unknown name logs once.
+  bool PlayMusic(bool loop = true, const std::string& clipName = kMusicClip);
   void StopMusic();
   bool IsMusicPlaying() const;
   // 0..1; music applies at once, effects from their next Play.

@@ -600,6 +600,10 @@ glm::mat4 GlRenderer::Perspective(float fovDegrees, float aspect, float nearPlan
 void GlRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 tint) {
   if (mesh.IndexCount() == 0 || tint.a <= 0.f) return;
   Use(tint.a < 1.f ? State::Transparent : State::Opaque);
+  // A mirroring view (the scene cameras' convention) or model turns counter-clockwise triangles clockwise
+  // on screen; the front face follows, so culling and gl_FrontFacing stay right.
+  const bool mirrored = glm::determinant(glm::mat3(view_)) * glm::determinant(glm::mat3(model)) < 0.f;
+  glFrontFace(mirrored ? GL_CW : GL_CCW);
   const auto& p = programs_->mesh;
   glUseProgram(p.id);
   const glm::mat4 viewProj = projection_ * view_;
@@ -845,7 +849,7 @@ const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, g
 }
 
 glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pixelSize, glm::vec4 colour,
-                               TextAlign align, glm::vec4 outlineColour, float outlinePx) {
+                               TextAlign align, glm::vec4 outlineColour, float outlinePx, float opacity) {
   if (utf8.empty() || !font_->IsOpen() || !(pixelSize > 0.f)) return {0.f, 0.f};
   const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
   const int outline = outlineColour.a > 0.f && outlinePx > 0.f
@@ -860,8 +864,10 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
   // Whole pixels keep glyphs crisp.
   const float px = std::round(left) - static_cast<float>(e.outlinePx);
   const float py = std::round(y) - static_cast<float>(e.outlinePx);
+  if (!(opacity > 0.f)) return layout;
   DrawImage(e.texture,
-            {px, py, static_cast<float>(e.texture.Width()), static_cast<float>(e.texture.Height())});
+            {px, py, static_cast<float>(e.texture.Width()), static_cast<float>(e.texture.Height())},
+            glm::vec4(1.f, 1.f, 1.f, std::min(opacity, 1.f)));
   return layout;
 }
 

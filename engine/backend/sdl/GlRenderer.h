@@ -143,7 +143,8 @@ class GlRenderer {
   void SetLighting(const Lighting& lighting) { lighting_ = lighting; }
   const Lighting& GetLighting() const { return lighting_; }
 
-  // A lit mesh; tint multiplies the vertex colours, tint.a < 1 blends it (no depth written).
+  // A lit mesh; tint multiplies the vertex colours, tint.a < 1 blends it (no depth written). A view or model
+  // that mirrors (negative determinant) keeps the outward faces in front.
   void DrawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 tint = glm::vec4(1.f));
   // A soft round blob shadow lying on the horizontal plane through groundPos. Draw after the ground.
   void DrawShadow(glm::vec3 groundPos, float radius, float alpha);
@@ -179,10 +180,11 @@ class GlRenderer {
   void DrawCircle(glm::vec2 centre, float radius, glm::vec4 colour, glm::vec4 borderColour = glm::vec4(0.f),
                   float borderWidth = 0.f);
   // Text with its layout box's top at y and x at its left edge, centre or right edge per align; the outline
-  // is drawn behind and around that box. Returns the layout size in pixels.
+  // is drawn behind and around that box. `opacity` fades the drawn text without making a new text image
+  // (for fades and tweens). Returns the layout size in pixels.
   glm::vec2 DrawText(std::string_view utf8, float x, float y, float pixelSize, glm::vec4 colour,
                      TextAlign align = TextAlign::Left, glm::vec4 outlineColour = glm::vec4(0.f),
-                     float outlinePx = 0.f);
+                     float outlinePx = 0.f, float opacity = 1.f);
   // Layout size of text in pixels, without outline.
   glm::vec2 MeasureText(std::string_view utf8, float pixelSize);
 

@@ -1,5 +1,17 @@
 #pragma once
 // Runs a world in an SDL window (or offscreen), drawing it with the GL ES 3 renderer.
+//
+// Window mode: real time (a frame's dt is at most 0.1 s), vsync, until the app quits: closing the window
+// posts the app-quit event and the loop ends after the frame that delivers it. The game keeps a phone's
+// shape: a window of another shape shows it centred between bars, and the world's screen is the game's
+// rectangle in drawable pixels (resizes included). Minimised, the game is paused (the frame that
+// delivers the pause runs, then none until the window comes back), as a phone app in the background.
+//
+// Offscreen mode (SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy unless set): the headless
+// runner's fixed step at `fps`, the script before each frame (seconds = frames / fps), every frame
+// drawn, `seconds` of frames, then the app-quit event. The script verb `shot FILE` is registered on the
+// runner here: it writes the frame drawn after it as a PNG (folders made as needed; a file that cannot
+// be written is one error line).
 #include <string>
 
 namespace eng {
@@ -16,7 +28,8 @@ struct SdlAppOptions {
   int width = 540, height = 960;
 };
 
-// Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line.
+// Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line (2 when no
+// window with an OpenGL ES 3 context can be made: "no OpenGL ES 3 context: ...").
 int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, std::string& error);
 
 }  // namespace eng::sdl

@@ -17,6 +17,7 @@
 #include "RotateBattleCamNew.h"
 #include "Scenes/FightAnimation.h"
 #include "Scenes/FighterModels.h"
+#include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "WinScreenNew.h"
 #include "audio/AudioClip.h"
@@ -25,6 +26,7 @@
 #include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
+#include "scene/Behaviour.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
@@ -37,6 +39,52 @@ namespace {
 constexpr glm::vec3 kArenaPosition{0.f, 0.f, 200.f};  // out of the playground camera's sight
 constexpr float kSpotDistance = 1.6f;
 constexpr float kBattleFov = 40.f;
+constexpr glm::ivec2 kBattleViewSize{720, 1280};
+
+// The battle screen's layout, in canvas units of the 1080 x 1920 reference: the top bar (portraits at
+// the corners, names, hit-point bars and stats between them), the no-internet strip's band left free,
+// then the battle name and the back button; the attack button at the bottom, over the banner.
+constexpr float kPortraitSize = 140.f;
+constexpr float kTopBarTop = 20.f;
+constexpr float kHpBandSide = layout::kEdge + kPortraitSize + 12.f;  // the bars' band, from each side
+constexpr float kNameHeight = 46.f;
+constexpr float kBarHeight = 60.f;
+constexpr float kStatHeight = 40.f;
+constexpr float kUnderStrip = layout::kStripTop + layout::kStripHeight + 12.f;  // from the top
+constexpr float kSecondRowHeight = 90.f;
+
+// Keeps the battle picture's own proportions on any screen: it spans the canvas's width and is
+// centred, so a taller screen shows bands of the arena's backdrop above and below it rather than a
+// stretched or side-cropped arena.
+class FitWidth : public eng::Behaviour {
+ public:
+  float aspect = 1.f;  // width / height of the picture
+  void OnFirstRun() override { Fit(); }
+  void OnFrame() override { Fit(); }
+
+ private:
+  void Fit() {
+    auto* rect = Object().Get<eng::UiRect>();
+    const eng::UiLayout layout = eng::ComputeUiLayout(Object());
+    if (!rect || !layout.canvas || !(aspect > 0.f)) return;
+    const glm::vec2 size = layout.canvas->Size();
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0.f, 0.f};
+    rect->sizeDelta = {size.x, size.x / aspect};
+  }
+};
+
+// A button label that shows only while its button's image does (the attack button hides the cancel
+// button's image when the countdown starts, before the cancel button hides its label).
+class LabelFollowsImage : public eng::Behaviour {
+ public:
+  eng::UiImage* image = nullptr;
+  void OnFrame() override {
+    if (!image) return;
+    for (eng::SceneObject* child : Object().Children())
+      if (auto* text = child->Get<eng::UiText>()) text->SetEnabled(image->Enabled());
+  }
+};
 
 eng::TemplateRef BurstEffect(const char* name, int count, glm::vec4 from, glm::vec4 to, float lifetime) {
   return eng::MakeTemplate(name, [=](eng::SceneObject& root) {
@@ -109,15 +157,55 @@ eng::SceneObject& Panel(eng::SceneObject& parent, const std::string& name) {
   return p;
 }
 
-// One hit-point panel: bar (child 0), name (child 1), hit points (child 2).
-void HpPanel(eng::SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec4 colour) {
-  auto& panel = Node(parent, name, anchor, pos, {440.f, 90.f});
+// One hit-point panel over half of `parent` (left or right), the size of its bar, on a dark track:
+// bar (child 0), name above it (child 1), hit points on it (child 2). The enemy's bar empties
+// towards the middle, as the ally's does.
+void HpPanel(eng::SceneObject& parent, const char* name, bool left, glm::vec4 colour) {
+  auto& panel = parent.GetWorld().Create(name, &parent);
+  auto& rect = panel.Add<eng::UiRect>();
+  rect.anchorMin = {left ? 0.f : 0.5f, 0.f};
+  rect.anchorMax = {left ? 0.5f : 1.f, 1.f};
+  rect.sizeDelta = {-16.f, 0.f};
+  rect.anchoredPosition = {left ? -8.f : 8.f, 0.f};
+  Image(panel, {0.f, 0.f, 0.f, 0.5f}, kBarHeight * 0.5f).raycastTarget = false;
   auto& barObj = parent.GetWorld().Create("Bar", &panel);
   barObj.Add<eng::UiRect>().Stretch();
-  auto& bar = Image(barObj, colour, 12.f);
+  auto& bar = Image(barObj, colour, kBarHeight * 0.5f);
   bar.fillMethod = eng::FillMethod::Horizontal;
-  Text(panel, "Name", "", 36.f, {0.5f, 1.f}, {0.f, 30.f}, {440.f, 50.f});
-  Text(panel, "Hp", "", 34.f);
+  bar.fillOrigin = left ? eng::FillOrigin::Left : eng::FillOrigin::Right;
+  bar.raycastTarget = false;
+  auto& nameObj = parent.GetWorld().Create("Name", &panel);
+  auto& nameRect = nameObj.Add<eng::UiRect>();
+  nameRect.anchorMin = {0.f, 1.f};
+  nameRect.anchorMax = {1.f, 1.f};
+  nameRect.pivot = {0.5f, 0.f};
+  nameRect.anchoredPosition = {0.f, 2.f};
+  nameRect.sizeDelta = {0.f, kNameHeight};
+  auto& nameText = nameObj.Add<eng::UiText>();
+  nameText.fontSize = 34.f;
+  nameText.bold = true;
+  nameText.outlineWidth = 3.f;
+  nameText.alignment = left ? eng::TextAlignment::Left : eng::TextAlignment::Right;
+  Text(panel, "Hp", "", 32.f);
+}
+
+// A stat under a hit-point bar, read "ATK 30" on both sides: its caption and its value (returned), the
+// value at the portrait's end on the enemy's side.
+eng::UiText& Stat(eng::SceneObject& ui, const std::string& name, const char* caption, bool left, float y) {
+  constexpr float kCaptionWidth = 80.f, kValueWidth = 150.f;
+  const glm::vec2 anchor{left ? 0.f : 1.f, 1.f};
+  const float captionX =
+      left ? kHpBandSide + kCaptionWidth * 0.5f : -(kHpBandSide + kValueWidth + kCaptionWidth * 0.5f);
+  const float valueX =
+      left ? kHpBandSide + kCaptionWidth + kValueWidth * 0.5f : -(kHpBandSide + kValueWidth * 0.5f);
+  auto& label =
+      Text(ui, name + "Caption", caption, 28.f, anchor, {captionX, y}, {kCaptionWidth, kStatHeight});
+  label.colour = {0.75f, 0.8f, 0.95f, 1.f};
+  label.outlineWidth = 2.f;
+  label.alignment = eng::TextAlignment::Left;
+  auto& value = Text(ui, name, "", 32.f, anchor, {valueX, y}, {kValueWidth, kStatHeight});
+  value.alignment = left ? eng::TextAlignment::Left : eng::TextAlignment::Right;
+  return value;
 }
 
 }  // namespace
@@ -172,7 +260,8 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   cam.fieldOfView = kBattleFov;
   cam.cullingMask = eng::LayerBit(canvasCam);
   cam.clearColour = {0.12f, 0.1f, 0.2f, 1.f};
-  cam.targetTexture = std::make_shared<eng::RenderTexture>(eng::RenderTexture{720, 1280, kBattleViewTexture});
+  cam.targetTexture = std::make_shared<eng::RenderTexture>(
+      eng::RenderTexture{kBattleViewSize.x, kBattleViewSize.y, kBattleViewTexture});
   bf.battleCam = &cam;
 
   // The battle canvas: its child 0 is the battle screen the battle button opens.
@@ -185,31 +274,56 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   ui.Add<eng::UiRect>().Stretch();
   bf.canvas = &ui;
 
+  // The arena's backdrop behind the picture, for the bands a tall screen shows above and below it:
+  // the sky above, the ring's floor below.
+  auto& backdrop = world.Create("BattleBackdrop", &ui);
+  backdrop.Add<eng::UiRect>().Stretch();
+  Image(backdrop, cam.clearColour).raycastTarget = false;
+  auto& floor = Node(backdrop, "BattleFloor", {0.5f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
+  floor.Get<eng::UiRect>()->anchorMax = {1.f, 0.5f};
+  floor.Get<eng::UiRect>()->anchorMin = {0.f, 0.f};
+  Image(floor, {0.43f, 0.65f, 0.89f, 1.f}).raycastTarget = false;
   auto& view = world.Create("BattleView", &ui);
   auto& viewRect = view.Add<eng::UiRect>();
   viewRect.Stretch();
+  view.Add<FitWidth>().aspect = static_cast<float>(kBattleViewSize.x) / static_cast<float>(kBattleViewSize.y);
   auto& viewImage = Image(view, glm::vec4(1.f));
   viewImage.renderTexture = kBattleViewTexture;
   viewImage.raycastTarget = false;
 
-  auto& hpObj = Node(ui, "HP", {0.5f, 1.f}, {0.f, -220.f}, {1000.f, 120.f});
-  HpPanel(hpObj, "AllyHp", {0.f, 0.5f}, {240.f, 0.f}, {0.3f, 0.85f, 0.35f, 1.f});
-  HpPanel(hpObj, "EnemyHp", {1.f, 0.5f}, {-240.f, 0.f}, {0.9f, 0.3f, 0.25f, 1.f});
+  // The top bar: the bars' band between the two portraits, names over the bars, stats under them.
+  auto& hpObj = world.Create("HP", &ui);
+  {
+    auto& r = hpObj.Add<eng::UiRect>();
+    r.anchorMin = {0.f, 1.f};
+    r.anchorMax = {1.f, 1.f};
+    r.pivot = {0.5f, 1.f};
+    r.anchoredPosition = {0.f, -(kTopBarTop + kNameHeight + 2.f)};
+    r.sizeDelta = {-2.f * kHpBandSide, kBarHeight};
+  }
+  HpPanel(hpObj, "AllyHp", true, {0.3f, 0.85f, 0.35f, 1.f});
+  HpPanel(hpObj, "EnemyHp", false, {0.9f, 0.3f, 0.25f, 1.f});
   auto& hp = hpObj.Add<HPNew>();
   hp.bf = &bf;
 
-  auto& playerImg = Node(ui, "PlayerImage", {0.f, 1.f}, {110.f, -90.f}, {150.f, 150.f});
-  bf.playerImage = &Image(playerImg, glm::vec4(1.f), 75.f);
-  auto& enemyImg = Node(ui, "EnemyImage", {1.f, 1.f}, {-110.f, -90.f}, {150.f, 150.f});
-  bf.enemyImage = &Image(enemyImg, glm::vec4(1.f), 75.f);
-  bf.playerAtk = &Text(ui, "PlayerAtk", "", 36.f, {0.f, 1.f}, {200.f, -330.f}, {360.f, 50.f});
-  bf.playerSpeed = &Text(ui, "PlayerSpeed", "", 36.f, {0.f, 1.f}, {200.f, -380.f}, {360.f, 50.f});
-  bf.enemyAtk = &Text(ui, "EnemyAtk", "", 36.f, {1.f, 1.f}, {-200.f, -330.f}, {360.f, 50.f});
-  bf.enemySpeed = &Text(ui, "EnemySpeed", "", 36.f, {1.f, 1.f}, {-200.f, -380.f}, {360.f, 50.f});
-  auto& label = Text(ui, "BattleName", "", 56.f, {0.5f, 1.f}, {0.f, -70.f}, {600.f, 80.f});
+  const float portraitY = -(kTopBarTop + kPortraitSize * 0.5f);
+  auto& playerImg = Node(ui, "PlayerImage", {0.f, 1.f}, {layout::kEdge + kPortraitSize * 0.5f, portraitY},
+                         {kPortraitSize, kPortraitSize});
+  bf.playerImage = &Image(playerImg, glm::vec4(1.f), kPortraitSize * 0.5f);
+  auto& enemyImg = Node(ui, "EnemyImage", {1.f, 1.f}, {-(layout::kEdge + kPortraitSize * 0.5f), portraitY},
+                        {kPortraitSize, kPortraitSize});
+  bf.enemyImage = &Image(enemyImg, glm::vec4(1.f), kPortraitSize * 0.5f);
+  const float statY = -(kTopBarTop + kNameHeight + 2.f + kBarHeight + 8.f + kStatHeight * 0.5f);
+  bf.playerAtk = &Stat(ui, "PlayerAtk", "ATK", true, statY);
+  bf.playerSpeed = &Stat(ui, "PlayerSpeed", "SPD", true, statY - kStatHeight);
+  bf.enemyAtk = &Stat(ui, "EnemyAtk", "ATK", false, statY);
+  bf.enemySpeed = &Stat(ui, "EnemySpeed", "SPD", false, statY - kStatHeight);
+  // Under the no-internet strip's band: the battle name, and the back button at the left.
+  const float secondRowY = -(kUnderStrip + kSecondRowHeight * 0.5f);
+  auto& label = Text(ui, "BattleName", "", 56.f, {0.5f, 1.f}, {0.f, secondRowY}, {440.f, kSecondRowHeight});
   label.Object().Add<BattleNameNew>().text = &label;
 
-  auto& gaugeBack = Node(ui, "GaugeBack", {0.f, 0.5f}, {70.f, 0.f}, {60.f, 600.f});
+  auto& gaugeBack = Node(ui, "GaugeBack", {0.f, 0.5f}, {layout::kEdge + 24.f, -40.f}, {48.f, 560.f});
   Image(gaugeBack, {0.f, 0.f, 0.f, 0.5f}, 20.f);
   auto& gauge = world.Create("Power", &gaugeBack);
   gauge.Add<eng::UiRect>().Stretch();
@@ -219,8 +333,16 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   power.raycastTarget = false;
   bf.Power = &power;
 
-  // The tap area over the lower screen; child 0 the hint shown during the countdown.
-  auto& tapObj = Node(ui, "TapTap", {0.5f, 0.f}, {0.f, 700.f}, {1080.f, 1200.f});
+  // The tap area over the lower screen, above the banner; child 0 the hint shown during the countdown.
+  auto& tapObj = world.Create("TapTap", &ui);
+  {
+    auto& r = tapObj.Add<eng::UiRect>();
+    r.anchorMin = {0.f, 0.f};
+    r.anchorMax = {1.f, 0.f};
+    r.pivot = {0.5f, 0.f};
+    r.anchoredPosition = {0.f, layout::kBannerReserve + 10.f};
+    r.sizeDelta = {0.f, 1150.f};
+  }
   Image(tapObj, {1.f, 1.f, 1.f, 0.f});
   auto& tapButton = tapObj.Add<eng::UiButton>();
   tapButton.pressAnimation = false;
@@ -237,8 +359,8 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   circle.SetEnabled(false);
   auto& countdown = Text(ui, "Countdown", "", 140.f, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 200.f});
 
-  auto& atkButton = Button(ui, "AttackButton", "Attack!", {0.5f, 0.f}, {0.f, 260.f}, {460.f, 170.f},
-                           {0.95f, 0.35f, 0.2f, 1.f});
+  auto& atkButton = Button(ui, "AttackButton", "Attack!", {0.5f, 0.f}, {0.f, layout::kBannerReserve + 115.f},
+                           {440.f, 170.f}, {0.95f, 0.35f, 0.2f, 1.f});
   atkButton.Object().tag = "AttackBtn";
   auto& atkSource = atkButton.Object().Add<eng::AudioSource>();
   atkSource.clip = eng::AudioClips::Load(world, "Audio/Countdown");
@@ -249,8 +371,11 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   atk.Circle = &circle;
   atk.fightSound = atkSource.clip;
 
-  auto& cancelButton = Button(ui, "CancelButton", "Back", {0.f, 0.f}, {150.f, 100.f}, {220.f, 110.f},
-                              {0.5f, 0.5f, 0.55f, 1.f});
+  auto& cancelButton =
+      Button(ui, "CancelButton", "\u25c0 Back", {0.f, 1.f}, {layout::kEdge + 100.f, secondRowY},
+             {200.f, kSecondRowHeight}, {0.5f, 0.5f, 0.55f, 1.f});
+  cancelButton.Object().Child(0)->Get<eng::UiText>()->fontSize = 40.f;
+  cancelButton.Object().Add<LabelFollowsImage>().image = cancelButton.Object().Get<eng::UiImage>();
   auto& cancel = cancelButton.Object().Add<CancelButtonNew>();
 
   // Win screen: panel with the reward and the two collect buttons.
@@ -258,9 +383,12 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   winObj.Add<eng::UiRect>().Stretch();
   auto& win = winObj.Add<WinScreenNew>();
   auto& winPanel = Panel(winObj, "WinPanel");
-  Text(winPanel, "WinTitle", "YOU WIN!", 120.f, {0.5f, 0.5f}, {0.f, 400.f}, {1000.f, 180.f}).colour = {
+  // The result screens' titles sit under the battle name's row; everything keeps off the banner.
+  Text(winPanel, "WinTitle", "YOU WIN!", 120.f, {0.5f, 0.5f}, {0.f, 380.f}, {900.f, 180.f}).colour = {
       1.f, 0.85f, 0.25f, 1.f};
-  win.coinText = &Text(winPanel, "WinCoin", "", 90.f, {0.5f, 0.5f}, {0.f, 150.f}, {800.f, 130.f});
+  Text(winPanel, "WinCoinTitle", "Reward", 56.f, {0.5f, 0.5f}, {0.f, 230.f}, {880.f, 80.f});
+  win.coinText = &Text(winPanel, "WinCoin", "", 90.f, {0.5f, 0.5f}, {0.f, 130.f}, {800.f, 130.f});
+  win.coinText->colour = {1.f, 0.85f, 0.25f, 1.f};
   Button(winPanel, "WinCollect", "Collect", {0.5f, 0.5f}, {0.f, -150.f}, {460.f, 150.f},
          {0.3f, 0.75f, 0.3f, 1.f})
       .onClick.AddListener([&win] { win.GetCoin(); });
@@ -275,12 +403,12 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   loseObj.Add<eng::UiRect>().Stretch();
   auto& lose = loseObj.Add<LoseScreenNew>();
   auto& losePanel = Panel(loseObj, "LosePanel");
-  Text(losePanel, "LoseTitle", "YOU LOSE", 120.f, {0.5f, 0.5f}, {0.f, 500.f}, {1000.f, 180.f}).colour = {
+  Text(losePanel, "LoseTitle", "YOU LOSE", 120.f, {0.5f, 0.5f}, {0.f, 380.f}, {900.f, 180.f}).colour = {
       0.9f, 0.3f, 0.25f, 1.f};
-  Button(losePanel, "LoseCollect", "Continue", {0.5f, 0.5f}, {0.f, -300.f}, {460.f, 150.f},
+  Button(losePanel, "LoseCollect", "Continue", {0.5f, 0.5f}, {0.f, -260.f}, {460.f, 150.f},
          {0.3f, 0.75f, 0.3f, 1.f})
       .onClick.AddListener([&lose] { lose.GetCoin(); });
-  Button(losePanel, "LoseCollectX3", "Back to field", {0.5f, 0.5f}, {0.f, -480.f}, {460.f, 150.f},
+  Button(losePanel, "LoseCollectX3", "Back to field", {0.5f, 0.5f}, {0.f, -440.f}, {460.f, 150.f},
          {0.5f, 0.5f, 0.55f, 1.f})
       .onClick.AddListener([&lose] { lose.GetX3Coin(); });
   auto& rewardObj = world.Create("LoseReward", &losePanel);
@@ -288,10 +416,11 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   auto& loseReward = rewardObj.Add<LoseReward>();
   auto& rewardPanel = world.Create("LoseRewardPanel", &rewardObj);
   rewardPanel.Add<eng::UiRect>().Stretch();
-  Text(rewardPanel, "LoseRewardTitle", "Consolation gold", 60.f, {0.5f, 0.5f}, {0.f, 220.f}, {900.f, 90.f});
+  Text(rewardPanel, "LoseRewardTitle", "Consolation gold", 56.f, {0.5f, 0.5f}, {0.f, 220.f}, {880.f, 80.f});
   loseReward.rewardText =
-      &Text(rewardPanel, "LoseRewardAmount", "", 80.f, {0.5f, 0.5f}, {0.f, 110.f}, {800.f, 120.f});
-  Button(rewardPanel, "LoseRewardButton", "Watch video", {0.5f, 0.5f}, {0.f, -80.f}, {520.f, 150.f},
+      &Text(rewardPanel, "LoseRewardAmount", "", 80.f, {0.5f, 0.5f}, {0.f, 115.f}, {800.f, 120.f});
+  loseReward.rewardText->colour = {1.f, 0.85f, 0.25f, 1.f};
+  Button(rewardPanel, "LoseRewardButton", "Watch video", {0.5f, 0.5f}, {0.f, -70.f}, {520.f, 150.f},
          {0.95f, 0.65f, 0.15f, 1.f})
       .onClick.AddListener([&loseReward] { loseReward.GetReward(); });
   rewardPanel.SetActive(false);
@@ -312,8 +441,11 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     entryParent = &world.Create("BattleEntryUI", &entry);
     entryParent->Add<eng::UiRect>().Stretch();
   }
-  auto& battleBtnObj = Button(*entryParent, "BattleButton", "BATTLE", {1.f, 0.f}, {-170.f, 330.f},
-                              {280.f, 150.f}, {0.9f, 0.25f, 0.2f, 1.f});
+  // At the right of the playground's action row.
+  auto& battleBtnObj =
+      Button(*entryParent, "BattleButton", "BATTLE", {1.f, 0.f},
+             {-(layout::kEdge + 130.f), layout::kActionRowBottom + layout::kActionHeight * 0.5f},
+             {260.f, layout::kActionHeight}, {0.9f, 0.25f, 0.2f, 1.f});
   auto& battleButton = battleBtnObj.Object().Add<BattleButtonNew>();
   battleButton.battleCanvas = &canvasRoot;
 

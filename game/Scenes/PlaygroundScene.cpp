@@ -1,6 +1,9 @@
 // Scene 1, second part: the playground. A 4x4 field of platforms (slot 0 at the far left, slot 15
 // at the near right as the camera sees them), the spawn positions, the fighter template, the
 // effects, the new-fighter screen, the auto merge and the camera looking down on the field.
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 #include "AutoMergeNew.h"
@@ -10,6 +13,7 @@
 #include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "Scenes/Effects.h"
+#include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
@@ -17,6 +21,7 @@
 #include "render/Camera.h"
 #include "render/Layers.h"
 #include "render/MeshRenderer.h"
+#include "scene/Behaviour.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
@@ -32,9 +37,16 @@ constexpr int kFieldColumns = 4;
 constexpr float kSlotSpacing = 2.f;
 constexpr glm::vec3 kPlatformSize{1.8f, 0.3f, 1.8f};
 constexpr glm::vec3 kFighterColliderSize{1.2f, 1.6f, 1.0f};
-constexpr glm::vec3 kCameraPosition{0.f, 11.5f, -9.f};
-constexpr float kCameraPitch = 55.f;  // degrees down
-constexpr float kCameraFov = 60.f;    // vertical, degrees
+// The camera looks down at the field's centre from the near side; its field of view is fitted to
+// the screen (see FieldFraming).
+constexpr float kCameraPitch = 57.f;     // degrees down
+constexpr float kCameraDistance = 23.f;  // from the field's centre
+constexpr float kCameraFov = 48.f;       // vertical, degrees: a 9:16 screen's fit, until the first frame
+// What the camera must show around a slot's centre: its platform and the tallest fighter of the table
+// on it (the largest model, with its gloves forward and its crown).
+constexpr glm::vec3 kSlotRoomMin{-1.15f, -0.3f, -1.25f};
+constexpr glm::vec3 kSlotRoomMax{1.15f, 2.85f, 0.95f};
+constexpr float kFramingMargin = 12.f;  // canvas units kept clear around the field
 
 const glm::vec4 kPlatformColour{0.36f, 0.42f, 0.55f, 1.f};
 const glm::vec4 kMergeMarkerColour{0.3f, 0.95f, 0.4f, 0.85f};
@@ -78,7 +90,7 @@ eng::UiText& Label(eng::SceneObject& parent, const char* name, const std::string
   auto& rect = obj.Add<eng::UiRect>();
   rect.anchorMin = {0.f, 0.5f};
   rect.anchorMax = {1.f, 0.5f};
-  rect.sizeDelta = {0.f, size * 1.6f};
+  rect.sizeDelta = {-60.f, size * 1.6f};  // inside its card's edge
   rect.anchoredPosition = {0.f, y};
   auto& label = obj.Add<eng::UiText>();
   label.text = text;
@@ -99,13 +111,68 @@ eng::SceneObject& NewMonsterScreen(eng::World& world) {
   auto& screen = world.Create("Screen", &root);  // child 0
   screen.Add<eng::UiRect>().Stretch();
   screen.Add<eng::UiImage>().colour = {0.f, 0.f, 0.f, 0.72f};
-  Label(screen, "Title", "NEW FIGHTER!", 96.f, 360.f).colour = {1.f, 0.85f, 0.25f, 1.f};
-  ui.nameText = &Label(screen, "Name", "", 72.f, 120.f);
-  ui.levelText = &Label(screen, "Level", "", 60.f, 0.f);
-  Label(screen, "Hint", "Tap to continue", 44.f, -420.f).colour = {0.9f, 0.9f, 0.9f, 1.f};
+  // A card in the middle holds the texts, so that nothing of the playground shows through them.
+  auto& card = world.Create("Card", &screen);
+  auto& cardRect = card.Add<eng::UiRect>();
+  cardRect.sizeDelta = {860.f, 620.f};
+  auto& cardImage = card.Add<eng::UiImage>();
+  cardImage.colour = {0.12f, 0.14f, 0.22f, 0.96f};
+  cardImage.cornerRadius = 40.f;
+  Label(card, "Title", "NEW FIGHTER!", 88.f, 200.f).colour = {1.f, 0.85f, 0.25f, 1.f};
+  ui.nameText = &Label(card, "Name", "", 64.f, 50.f);
+  ui.levelText = &Label(card, "Level", "", 52.f, -50.f);
+  Label(card, "Hint", "Tap to continue", 40.f, -210.f).colour = {0.8f, 0.82f, 0.9f, 1.f};
   screen.SetActive(false);
   return root;
 }
+
+// Fits the main camera's vertical field of view so that the whole field, the tallest fighters on it
+// included, fills the space the playground screen leaves it (layout::kFieldTop from the top to
+// layout::kFieldBottom from the bottom) as far as the screen's width allows: a 9:16 screen is filled
+// in height, a taller one in width. Runs again when the screen's size changes.
+class FieldFraming : public eng::Behaviour {
+ public:
+  eng::Canvas* canvas = nullptr;  // the playground canvas, whose scale the bands are in
+
+  void OnFirstRun() override { Fit(); }
+  void OnFrame() override { Fit(); }
+
+ private:
+  void Fit() {
+    const eng::Screen& screen = GetWorld().GetScreen();
+    if (screen.width == width_ && screen.height == height_) return;
+    width_ = screen.width;
+    height_ = screen.height;
+    auto* camera = Object().Get<eng::Camera>();
+    if (!camera || screen.width <= 0 || screen.height <= 0) return;
+    const auto w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+    const float scale =
+        canvas ? canvas->ScaleFactor() : std::sqrt(w / 1080.f * h / 1920.f);  // the canvases' own rule
+    // The free band in normalised device units (y up) and the half width with its margin.
+    const float top = 1.f - 2.f * (layout::kFieldTop + kFramingMargin) * scale / h;
+    const float bottom = -1.f + 2.f * (layout::kFieldBottom + kFramingMargin) * scale / h;
+    const float side = 1.f - 2.f * kFramingMargin * scale / w;
+    if (top <= 0.f || bottom >= 0.f || side <= 0.f) return;  // no room: keep the last fit
+    // Each corner of the field's room at tan(half fov) = 1, in eye space (looking down -z).
+    const glm::mat4 view = camera->View();
+    const float half = 1.5f * kSlotSpacing;
+    const glm::vec3 lo = glm::vec3(-half, 0.f, -half) + kSlotRoomMin;
+    const glm::vec3 hi = glm::vec3(half, 0.f, half) + kSlotRoomMax;
+    float needed = 0.f;  // the smallest tan(half fov) that holds every corner
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+      const glm::vec4 eye = view * glm::vec4(p, 1.f);
+      const float depth = -eye.z;
+      if (depth <= 0.f) return;  // behind the camera: the placement is broken, leave it be
+      const float x = std::abs(eye.x) / depth, y = eye.y / depth;
+      needed = std::max({needed, x / (side * w / h), y / top, y / bottom});
+    }
+    camera->fieldOfView = glm::degrees(2.f * std::atan(needed));
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+};
 
 // The top face of a slot's platform: slot 0 far left, 15 near right.
 glm::vec3 SlotPosition(int slot) {
@@ -117,13 +184,15 @@ glm::vec3 SlotPosition(int slot) {
 }  // namespace
 
 void BuildPlayground(eng::World& world, SceneRefs& refs) {
-  // Camera: high and in front of the field, looking down at it.
+  // Camera: high and in front of the field, looking down at it, framing it in the screen's free band.
   auto& camObj = world.Create("Main Camera");
   camObj.tag = "MainCamera";
-  camObj.localPosition = kCameraPosition;
+  const float pitch = glm::radians(kCameraPitch);
+  camObj.localPosition = kCameraDistance * glm::vec3(0.f, std::sin(pitch), -std::cos(pitch));
   camObj.SetEulerAngles({kCameraPitch, 0.f, 0.f});
   auto& camera = camObj.Add<eng::Camera>();
   camera.fieldOfView = kCameraFov;
+  camObj.Add<FieldFraming>().canvas = refs.canvas ? refs.canvas->Get<eng::Canvas>() : nullptr;
   camera.clearColour = {0.55f, 0.75f, 0.95f, 1.f};
   refs.mainCamera = &camObj;
 

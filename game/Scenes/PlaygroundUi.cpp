@@ -1,7 +1,8 @@
-// Scene 1: the playground screen and its modal screens. Layout on a 1080 x 1920 reference canvas:
-// gold and level at the top, settings top right (the home button of the scene flow sits top left),
-// boosts on the left, free coins on the right, the spawn bar and the upgrade row at the bottom (the
-// battle button sits bottom right above the row).
+// Scene 1: the playground screen and its modal screens, on a 1080 x 1920 reference canvas in the bands
+// of layout:: (PlaygroundUi.h): home (scene flow), gold and settings in the top bar, the level row
+// under it, then the no-internet strip (scene flow) and the feature row (free coins here; wheel,
+// fighters and mini-game from the wheel part); at the bottom, over the banner, the upgrade row and
+// the action row (boosts, spawn bar, and the battle part's battle button). The field is left free.
 #include "Scenes/PlaygroundUi.h"
 
 #include <string>
@@ -37,6 +38,8 @@ namespace game {
 
 namespace {
 
+using namespace layout;
+
 const glm::vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
 const glm::vec4 kPanel{0.12f, 0.14f, 0.22f, 0.92f};
 const glm::vec4 kShade{0.f, 0.f, 0.f, 0.72f};
@@ -45,6 +48,12 @@ const glm::vec4 kOrange{0.95f, 0.6f, 0.15f, 1.f};
 const glm::vec4 kBlue{0.25f, 0.55f, 0.95f, 1.f};
 const glm::vec4 kPurple{0.6f, 0.35f, 0.9f, 1.f};
 const glm::vec4 kTrack{0.f, 0.f, 0.f, 0.45f};
+
+constexpr glm::vec2 kBoostSize{170.f, kActionHeight};
+// The gap in the action row between the second boost (left) and the battle button (right, 260 wide):
+// its centre is this far right of the screen's centre on any width.
+constexpr float kActionGapCentre = (kEdge + kBoostSize.x * 2.f + 15.f - (kEdge + 260.f)) * 0.5f;
+constexpr float kActionGapWidth = 240.f;
 
 eng::Canvas& MakeCanvas(eng::SceneObject& obj, int sortOrder) {
   auto& canvas = obj.Add<eng::Canvas>();
@@ -121,7 +130,8 @@ eng::UiImage& Bar(eng::SceneObject& parent, const std::string& name, glm::vec2 a
 template <class T>
 T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, float x, glm::vec4 colour,
                  eng::AudioSource& source) {
-  eng::UiButton& button = Button(screen, name, {0.5f, 0.f}, {x, 140.f}, {310.f, 210.f}, colour);
+  eng::UiButton& button = Button(screen, name, {0.5f, 0.f}, {x, kUpgradeRowBottom + kUpgradeHeight * 0.5f},
+                                 {296.f, kUpgradeHeight}, colour);
   eng::SceneObject& obj = button.Object();
   auto& up = obj.Add<T>();
   up.button = &button;
@@ -129,31 +139,33 @@ T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, 
   up.audioSource = &source;
   up.effect = PlaygroundEffects().upgrade;
   up.effectPosition = {0.f, 0.5f, 0.f};  // the middle of the field
-  Text(obj, "Title", title, 40.f, {0.f, 62.f});
-  up.levelText = &Text(obj, "Level", "Lv 1", 34.f, {0.f, 14.f});
-  up.priceText = &Text(obj, "Price", "", 46.f, {0.f, -46.f});
+  Text(obj, "Title", title, 36.f, {0.f, 52.f});
+  up.levelText = &Text(obj, "Level", "Lv 1", 30.f, {0.f, 10.f});
+  up.priceText = &Text(obj, "Price", "", 44.f, {0.f, -46.f});
   up.priceText->colour = kGold;
-  auto& badge = Node(obj, "Video", {1.f, 1.f}, {-20.f, -10.f}, {120.f, 56.f});
-  Image(badge, {0.9f, 0.2f, 0.25f, 1.f}, 20.f).raycastTarget = false;
-  Text(badge, "Label", "AD", 32.f);
+  // The video badge sits on the top edge, inside the button's width (the row reaches the screen sides).
+  auto& badge = Node(obj, "Video", {1.f, 1.f}, {-52.f, 0.f}, {88.f, 42.f});
+  Image(badge, {0.9f, 0.2f, 0.25f, 1.f}, 21.f).raycastTarget = false;
+  Text(badge, "Label", "AD", 28.f);
   badge.SetActive(false);
   up.videoBadge = &badge;
   return up;
 }
 
-// A boost: the button and, below it, the timer that the auto merge runs.
-BoostButtonNew& Boost(eng::SceneObject& screen, const char* name, const char* title, float y,
+// A boost in the action row: the button and, just above it, the timer that the auto merge runs.
+BoostButtonNew& Boost(eng::SceneObject& screen, const char* name, const char* title, float x,
                       BoostButtonNew::Kind kind, glm::vec4 colour) {
-  eng::UiButton& button = Button(screen, name, {0.f, 0.5f}, {120.f, y}, {190.f, 170.f}, colour);
+  eng::UiButton& button = Button(screen, name, {0.f, 0.f}, {x, kActionRowBottom + kActionHeight * 0.5f},
+                                 {kBoostSize.x, kActionHeight}, colour);
   eng::SceneObject& obj = button.Object();
   auto& boost = obj.Add<BoostButtonNew>();
   boost.kind = kind;
   boost.button = &button;
-  Text(obj, "Title", title, 34.f, {0.f, 30.f});
-  Text(obj, "Offer", "+30s AD", 30.f, {0.f, -30.f});
-  auto& timer = Node(obj, "Timer", {0.5f, 0.f}, {0.f, -40.f}, {190.f, 60.f});
-  boost.timerFill = &Bar(timer, "TimerBar", {0.5f, 0.5f}, {0.f, 0.f}, {180.f, 44.f}, kGold);
-  boost.timerText = &Text(timer, "TimerText", "00:00", 30.f);
+  Text(obj, "Title", title, 30.f, {0.f, 22.f});
+  Text(obj, "Offer", "+30s AD", 26.f, {0.f, -46.f}).colour = {1.f, 0.92f, 0.6f, 1.f};
+  auto& timer = Node(obj, "Timer", {0.5f, 1.f}, {0.f, 34.f}, {kBoostSize.x, 48.f});
+  boost.timerFill = &Bar(timer, "TimerBar", {0.5f, 0.5f}, {0.f, 0.f}, {kBoostSize.x - 10.f, 40.f}, kGold);
+  boost.timerText = &Text(timer, "TimerText", "00:00", 28.f);
   timer.SetActive(false);
   return boost;
 }
@@ -164,7 +176,7 @@ eng::SceneObject& Modal(eng::SceneObject& parent, const char* name, const char* 
   Image(screen, kShade, 0.f);  // takes every press: nothing under it is touched
   auto& panel = Node(screen, "Panel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 900.f});
   Image(panel, kPanel, 40.f);
-  Text(panel, "Title", title, 84.f, {0.f, 330.f}).colour = kGold;
+  Text(panel, "Title", title, 84.f, {0.f, 330.f}, {800.f, 130.f}).colour = kGold;  // inside the panel's edge
   screen.SetActive(false);
   return screen;
 }
@@ -215,15 +227,16 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   newReward.audioSource = &source;
 
   // Gold counter and level bar.
-  auto& goldObj = Node(*screen, "Gold", {0.5f, 1.f}, {0.f, -80.f}, {480.f, 110.f});
-  Image(goldObj, kTrack, 55.f).raycastTarget = false;
-  auto& coinIcon = Node(goldObj, "Icon", {0.f, 0.5f}, {55.f, 0.f}, {80.f, 80.f});
-  Image(coinIcon, kGold, 40.f).raycastTarget = false;
-  auto& goldText = Text(goldObj, "GoldText", "0", 64.f, {30.f, 0.f});
+  auto& goldObj =
+      Node(*screen, "Gold", {0.5f, 1.f}, {0.f, -(kTopBarTop + kTopBarHeight * 0.5f)}, {440.f, kTopBarHeight});
+  Image(goldObj, kTrack, kTopBarHeight * 0.5f).raycastTarget = false;
+  auto& coinIcon = Node(goldObj, "Icon", {0.f, 0.5f}, {50.f, 0.f}, {76.f, 76.f});
+  Image(coinIcon, kGold, 38.f).raycastTarget = false;
+  auto& goldText = Text(goldObj, "GoldText", "0", 60.f, {30.f, 0.f});
   goldText.colour = kGold;
   newReward.target = goldObj.Get<eng::UiRect>();
 
-  auto& levelObj = Node(*screen, "LevelBar", {0.5f, 1.f}, {0.f, -200.f}, {700.f, 60.f});
+  auto& levelObj = Node(*screen, "LevelBar", {0.5f, 1.f}, {0.f, -kLevelRowCentre}, {700.f, 60.f});
   auto& levelUp = levelObj.Add<LevelUpNew>();
   levelUp.expFill = &Bar(levelObj, "ExpBar", {0.5f, 0.5f}, {40.f, 0.f}, {620.f, 44.f}, kBlue);
   levelUp.expText = &Text(levelObj, "ExpText", "", 30.f, {40.f, 0.f});
@@ -236,37 +249,40 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   levelUp.audioSource = &source;
 
   // Upgrades.
-  auto& speed = UpgradeButton<SpeedUpgradeNew>(*screen, "SpeedUpgrade", "SPEED", -350.f, kBlue, source);
+  auto& speed = UpgradeButton<SpeedUpgradeNew>(*screen, "SpeedUpgrade", "SPEED", -312.f, kBlue, source);
   auto& monster =
       UpgradeButton<MonsterUpgradeNew>(*screen, "MonsterUpgrade", "FIGHTER", 0.f, kOrange, source);
-  auto& income = UpgradeButton<IncomeUpgradeNew>(*screen, "IncomeUpgrade", "INCOME", 350.f, kGreen, source);
+  auto& income = UpgradeButton<IncomeUpgradeNew>(*screen, "IncomeUpgrade", "INCOME", 312.f, kGreen, source);
 
-  // Spawn progress.
-  auto& progressObj = Node(*screen, "SpawnProgress", {0.5f, 0.f}, {-60.f, 300.f}, {440.f, 60.f});
+  // Spawn progress, in the action row's gap.
+  auto& progressObj = Node(*screen, "SpawnProgress", {0.5f, 0.f}, {kActionGapCentre, kActionRowBottom + 40.f},
+                           {kActionGapWidth, 48.f});
   auto& progress = progressObj.Add<ProgressBarNew>();
   progress.subject = spawner;
-  progress.fill = &Bar(progressObj, "SpawnBar", {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 40.f}, kGreen);
-  progress.label = &Text(progressObj, "SpawnText", "", 30.f);
+  progress.fill = &Bar(progressObj, "SpawnBar", {0.5f, 0.5f}, {0.f, 0.f}, {kActionGapWidth, 40.f}, kGreen);
+  progress.label = &Text(progressObj, "SpawnText", "", 28.f);
 
-  // Boosts and free coins.
-  auto& mergeBoost =
-      Boost(*screen, "AutoMergeBoost", "AUTO\nMERGE", 260.f, BoostButtonNew::Kind::AutoMerge, kPurple);
-  auto& speedBoost = Boost(*screen, "SpeedBoost", "SPEED\nx2", 10.f, BoostButtonNew::Kind::Speed, kBlue);
-  eng::UiButton& coinButton =
-      Button(*screen, "FreeCoins", {1.f, 0.5f}, {-120.f, 260.f}, {190.f, 170.f}, kGold);
+  // Boosts (action row, left) and free coins (feature row, right end).
+  auto& mergeBoost = Boost(*screen, "AutoMergeBoost", "AUTO\nMERGE", kEdge + kBoostSize.x * 0.5f,
+                           BoostButtonNew::Kind::AutoMerge, kPurple);
+  auto& speedBoost = Boost(*screen, "SpeedBoost", "SPEED\nx2", kEdge + kBoostSize.x * 1.5f + 15.f,
+                           BoostButtonNew::Kind::Speed, kBlue);
+  eng::UiButton& coinButton = Button(*screen, "FreeCoins", {0.5f, 1.f}, {FeatureX(3), FeatureY()},
+                                     {kFeatureWidth, kFeatureHeight}, {0.95f, 0.72f, 0.12f, 1.f});
   auto& freeCoins = coinButton.Object().Add<GetCoinButtonNew>();
   freeCoins.button = &coinButton;
   freeCoins.newReward = &newReward;
-  Text(coinButton.Object(), "Title", "FREE", 38.f, {0.f, 40.f});
-  freeCoins.amountText = &Text(coinButton.Object(), "Amount", "", 32.f, {0.f, -10.f});
-  Text(coinButton.Object(), "Offer", "AD", 28.f, {0.f, -55.f});
+  Text(coinButton.Object(), "Title", "FREE", 34.f, {0.f, 34.f});
+  freeCoins.amountText = &Text(coinButton.Object(), "Amount", "", 30.f, {0.f, -2.f});
+  Text(coinButton.Object(), "Offer", "AD", 24.f, {0.f, -38.f});
 
-  // Inactivity notice.
-  auto& idle = Node(*screen, "AdSoon", {0.5f, 1.f}, {0.f, -300.f}, {300.f, 70.f});
-  Image(idle, kTrack, 35.f).raycastTarget = false;
+  // Inactivity notice, over the spawn bar in the action row's gap.
+  auto& idle = Node(*screen, "AdSoon", {0.5f, 0.f}, {kActionGapCentre, kActionRowBottom + 108.f},
+                    {kActionGapWidth, 56.f});
+  Image(idle, {0.1f, 0.1f, 0.15f, 0.85f}, 28.f).raycastTarget = false;
   auto& idleTimer = screen->Add<InactiveTimerNew>();
   idleTimer.notice = &idle;
-  idleTimer.label = &Text(idle, "Label", "", 36.f);
+  idleTimer.label = &Text(idle, "Label", "", 32.f);
   idle.SetActive(false);
 
   // Settings: the button, and the panel with the switches, home and quit.
@@ -274,9 +290,11 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   auto& settings = settingsObj.Add<SoundSettingsNew>();
   auto& quitGame = settingsObj.Add<QuitGameNew>();  // stays active while the quit is pending
   eng::UiButton& settingsButton =
-      Button(*screen, "SettingsButton", {1.f, 1.f}, {-90.f, -90.f}, {130.f, 130.f}, kTrack);
+      Button(*screen, "SettingsButton", {1.f, 1.f},
+             {-(kEdge + kTopBarHeight * 0.5f), -(kTopBarTop + kTopBarHeight * 0.5f)},
+             {kTopBarHeight, kTopBarHeight}, {0.2f, 0.24f, 0.34f, 0.9f});
   settingsButton.onClick.AddListener([&settings] { settings.TogglePanel(); });
-  Text(settingsButton.Object(), "Label", "SET", 36.f);
+  Text(settingsButton.Object(), "Label", "\u2699", 64.f);  // a gear
   auto& panel = Stretched(settingsObj, "SettingsPanel");
   Image(panel, kShade, 0.f);
   auto& box = Node(panel, "Box", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 900.f});

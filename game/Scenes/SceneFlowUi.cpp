@@ -8,6 +8,7 @@
 #include "NoInternetNew.h"
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
+#include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -58,17 +59,18 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   canvas.matchWidthOrHeight = 0.5f;
   canvas.sortOrder = 60;  // over the game's screens: the quit confirmation is modal
 
-  // Home, top left of the playground screen.
+  // Home, at the left of the playground's top bar.
   eng::SceneObject* homeParent = refs.playgroundUI ? refs.playgroundUI : &canvasObj;
   auto& home = world.Create("HomeButton", homeParent);
-  Place(home, {0.f, 1.f}, {30.f, -230.f}, {180.f, 110.f});
-  Button(home, {0.25f, 0.55f, 0.95f, 1.f}, "HOME", 44.f);
+  Place(home, {0.f, 1.f}, {layout::kEdge, -layout::kTopBarTop}, {170.f, layout::kTopBarHeight});
+  Button(home, {0.25f, 0.55f, 0.95f, 1.f}, "HOME", 42.f);
   auto& homeButton = home.Add<HomeButtonNew>();
   homeButton.spawner = refs.gameManager ? refs.gameManager->Get<MonsterSpawnerNew>() : nullptr;
   if (!homeButton.spawner)
     world.GetLog().Warning("HomeButton: no field map in the scene; saves an empty field");
 
-  // The offline strip: only its button takes presses, so the playground under it plays on.
+  // The offline strip, in its own band under the top bar (and over the battle screen's free band):
+  // it hides no counter or button. Only its button takes presses, so the game under it plays on.
   auto& noInternetObj = world.Create("NoInternet", &canvasObj);
   noInternetObj.Add<eng::UiRect>().Stretch();
   auto& noInternet = noInternetObj.Add<NoInternetNew>();
@@ -78,26 +80,29 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
     rect.anchorMin = {0.f, 1.f};
     rect.anchorMax = {1.f, 1.f};
     rect.pivot = {0.5f, 1.f};
-    rect.sizeDelta = {0.f, 120.f};
+    rect.anchoredPosition = {0.f, -layout::kStripTop};
+    rect.sizeDelta = {-2.f * layout::kEdge, layout::kStripHeight};
     auto& back = strip.Add<eng::UiImage>();
-    back.colour = {0.55f, 0.1f, 0.1f, 0.85f};
+    back.colour = {0.62f, 0.12f, 0.12f, 0.92f};
+    back.cornerRadius = layout::kStripHeight * 0.5f;
     back.raycastTarget = false;
   }
   auto& message = world.Create("NoInternetText", &strip);
   {
-    auto& rect = message.Add<eng::UiRect>();
+    auto& rect = message.Add<eng::UiRect>();  // the strip left of the button
     rect.anchorMin = {0.f, 0.f};
     rect.anchorMax = {1.f, 1.f};
-    rect.sizeDelta = {-300.f, 0.f};
-    rect.anchoredPosition = {-130.f, 0.f};
+    rect.sizeDelta = {-240.f, 0.f};
+    rect.anchoredPosition = {-110.f, 0.f};
     auto& text = message.Add<eng::UiText>();
-    text.text = "No internet: you are playing offline.\nAds are unavailable.";
-    text.fontSize = 38.f;
+    text.text = "No internet: playing offline";
+    text.fontSize = 34.f;
+    text.bold = true;
     text.outlineWidth = 2.f;
   }
   auto& retry = world.Create("RetryButton", &strip);
-  Place(retry, {1.f, 0.5f}, {-20.f, 0.f}, {220.f, 90.f});
-  Button(retry, {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 40.f).onClick.AddListener([&noInternet] {
+  Place(retry, {1.f, 0.5f}, {-12.f, 0.f}, {190.f, layout::kStripHeight - 20.f});
+  Button(retry, {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f).onClick.AddListener([&noInternet] {
     noInternet.Retry();
   });
   strip.SetActive(false);
@@ -112,7 +117,9 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   quitPanel.Add<eng::UiImage>().colour = {0.f, 0.f, 0.f, 0.7f};
   auto& box = world.Create("QuitBox", &quitPanel);
   Place(box, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 520.f}).pivot = {0.5f, 0.5f};
-  box.Add<eng::UiImage>().colour = {0.16f, 0.18f, 0.28f, 1.f};
+  auto& boxImage = box.Add<eng::UiImage>();
+  boxImage.colour = {0.16f, 0.18f, 0.28f, 1.f};
+  boxImage.cornerRadius = 40.f;
   auto& question = world.Create("QuitQuestion", &box);
   Place(question, {0.5f, 1.f}, {0.f, -60.f}, {760.f, 160.f}).pivot = {0.5f, 1.f};
   question.Add<eng::UiText>().text = "Quit the game?";

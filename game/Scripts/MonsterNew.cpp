@@ -13,6 +13,7 @@
 #include "physics/Physics.h"
 #include "render/Camera.h"
 #include "scene/World.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -126,7 +127,9 @@ void MonsterNew::DragStep() {
     return;
   }
   const auto& input = world.GetInput();
-  const bool press = input.PointerDown() && mouseOver;
+  // A press that lands on a button or panel belongs to the UI, even over a fighter.
+  eng::UiEvents* ui = world.GetService<eng::UiEvents>();
+  const bool press = input.PointerDown() && mouseOver && !(ui && ui->PressBeganOverUi());
   const bool holding = input.PointerHeld() && (draggable || press);
   if (!press && !holding && !input.PointerUp()) return;  // nothing for this fighter this frame
   eng::Camera* camera = eng::Camera::Main(world);

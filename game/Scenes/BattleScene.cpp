@@ -254,7 +254,7 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   rig.localPosition = kArenaPosition + glm::vec3(0.f, 1.f, 0.f);
   rig.SetEulerAngles({0.f, 180.f, 0.f});
   auto& camObj = world.Create("BattleCamera", &rig);
-  camObj.localPosition = {0.f, 0.6f, 5.f};
+  camObj.localPosition = {0.f, 1.1f, 10.5f};  // both fighters whole in a portrait view
   camObj.SetLocalEulerAngles({6.f, 180.f, 0.f});
   auto& cam = camObj.Add<eng::Camera>();
   cam.fieldOfView = kBattleFov;

@@ -8,6 +8,7 @@
 
 #include "AutoMergeNew.h"
 #include "GameValuesNew.h"
+#include "LevelTagNew.h"
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "NewMonsterUINew.h"
@@ -80,6 +81,7 @@ eng::TemplateRef FighterTemplate(eng::World& world) {
     monster.vfx_upgrade = fx.upgrade;
     root.Add<eng::BoxCollider>(kFighterColliderSize, glm::vec3(0.f, kFighterColliderSize.y * 0.5f, 0.f));
     root.Add<eng::AudioSource>();
+    root.Add<LevelTagNew>();
     Marker(root, "MergeMarker", kMergeMarkerColour);      // child 0
     Marker(root, "NoMergeMarker", kNoMergeMarkerColour);  // child 1
   });

@@ -1,0 +1,21 @@
+#include "LevelTagNew.h"
+
+#include "MonsterNew.h"
+#include "render/WorldText.h"
+#include "scene/SceneObject.h"
+
+void LevelTagNew::OnFirstRun() {
+  text_ = Object().Get<eng::WorldText>();
+  if (!text_) text_ = &Object().Add<eng::WorldText>();
+  text_->offset = {0.f, 1.75f, 0.f};
+  text_->pixelSize = 44.f;
+  text_->colour = {1.f, 1.f, 1.f, 1.f};
+  text_->outlineColour = {0.12f, 0.1f, 0.25f, 1.f};
+}
+
+void LevelTagNew::OnFrame() {
+  auto* monster = Object().Get<MonsterNew>();
+  if (!monster || !text_ || monster->level == shown_) return;
+  shown_ = monster->level;
+  text_->text = std::to_string(shown_);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The level number floating over a fighter, so its level never depends on colour alone.
+#include "scene/Behaviour.h"
+
+namespace eng {
+class WorldText;
+}
+
+class LevelTagNew : public eng::Behaviour {
+ public:
+  void OnFirstRun() override;
+  void OnFrame() override;
+
+ private:
+  eng::WorldText* text_ = nullptr;
+  int shown_ = -1;
+};

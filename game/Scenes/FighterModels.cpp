@@ -95,7 +95,11 @@ void BuildBoxer(eng::SceneObject& root, const FighterLook& look) {
   const float size = std::isfinite(look.size) && look.size > 0.0 ? static_cast<float>(look.size) : 1.f;
   root.localScale = glm::vec3(size);
 
-  Part(root, "Body", "capsule", skin, {0.56f, 0.62f, 0.38f}, {0.f, 0.78f, 0.f});                // 0
+  auto& body = Part(root, "Body", "capsule", skin, {0.56f, 0.62f, 0.38f}, {0.f, 0.78f, 0.f});  // 0
+  // One soft ground shadow per fighter, cast from its body.
+  auto& bodyRenderer = *body.Get<eng::MeshRenderer>();
+  bodyRenderer.castShadow = true;
+  bodyRenderer.shadowRadius = 0.55f;
   Part(root, "Trunks", "roundedBox", trunks, {0.54f, 0.28f, 0.38f}, {0.f, 0.4f, 0.f});          // 1
   Part(root, "Neck", "cylinder", Darker(skin, 0.92f), {0.2f, 0.12f, 0.2f}, {0.f, 1.08f, 0.f});  // 2
   Part(root, "Head", "sphere", skin, glm::vec3(0.62f), {0.f, 1.3f, 0.f});          // 3: hits land here

@@ -33,7 +33,7 @@ inline constexpr const char* kPlaygroundSceneName = "PlayGround";
 // Registers both scenes on the world.
 void RegisterScenes(eng::World& world);
 
-// Parts of scene 1, in build order.
+// The pieces of scene 1, in build order.
 void BuildGameManager(eng::World& world, SceneRefs& refs);  // GameManager, Trashbin
 void BuildPlayground(eng::World& world, SceneRefs& refs);   // camera, platforms, fighters, effects
 

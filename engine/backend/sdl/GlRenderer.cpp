@@ -95,9 +95,9 @@ void main() {
   diffuse = diffuse * diffuse * (3.0 - 2.0 * diffuse);  // soft, toy-like falloff
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 h = normalize(uKeyDir + v);
-  float spec = pow(max(dot(n, h), 0.0), uShininess) * uSpecular * smoothstep(-0.1, 0.3, ndl);
+  float highlight = pow(max(dot(n, h), 0.0), uShininess) * uSpecular * smoothstep(-0.1, 0.3, ndl);
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), uRimPower) * (0.35 + 0.65 * clamp(n.y + 0.5, 0.0, 1.0));
-  vec3 colour = base.rgb * (ambient + uKeyColour * diffuse) + uKeyColour * spec + uRimColour * rim * 0.5;
+  vec3 colour = base.rgb * (ambient + uKeyColour * diffuse) + uKeyColour * highlight + uRimColour * rim * 0.5;
   // Gentle shoulder instead of hard clipping of bright colours.
   colour = colour / (1.0 + max(colour - 0.85, 0.0) * 0.9);
   fragColour = vec4(colour * base.a, base.a);

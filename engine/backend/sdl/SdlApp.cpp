@@ -18,11 +18,10 @@
 #include "sdl/SdlAudioOutput.h"
 #include "sdl/SdlInput.h"
 #include "sdl/Window.h"
+#include "time/FixedStepper.h"
 
 namespace eng::sdl {
 namespace {
-
-constexpr double kMaxFrameSeconds = 0.1;  // a long stall (a dragged window, a debugger) is one slow frame
 
 // Where the game is drawn this frame, kept in step with the window's size.
 struct Layout {
@@ -129,44 +128,66 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     input.EndEvents();
   };
 
+  const auto drawFrame = [&] {
+    scene.Draw(world, layout.drawable, layout.viewport);
+    for (const std::string& file : shots) SaveShot(world, *window, file);
+    shots.clear();
+    window->Swap();
+  };
+
   if (options.offscreen) {
+    // The world takes exactly the headless run's steps (seconds x fps, the script before each);
+    // the display draws at its own rate and each drawn frame brings 1/displayHz s of steps.
     const int fps = options.fps > 0 ? options.fps : 60;
-    const float dt = 1.f / static_cast<float>(fps);
+    const int hz = options.displayHz > 0 ? options.displayHz : fps;
     const long total = static_cast<long>(std::llround(std::max(options.seconds, 0.0) * fps));
-    for (long frame = 0; frame < total && !world.QuitDelivered() && !world.QuitRequested(); ++frame) {
+    FixedStepper stepper(1.0 / fps, std::max(FixedStepper::kDefaultMaxSteps, fps / hz + 2));
+    long steps = 0;
+    const auto stepOnce = [&] {
+      if (steps >= total) return true;  // the last drawn frame may bring more than is left
+      if (script) script->BeforeFrame(world, static_cast<double>(steps) / fps);
+      world.Step(stepper.Dt());
+      ++steps;
+      return !world.QuitDelivered() && !world.QuitRequested();
+    };
+    while (steps < total && !world.QuitDelivered() && !world.QuitRequested()) {
       pumpEvents();
-      if (script) script->BeforeFrame(world, static_cast<double>(frame) / fps);
-      world.Step(dt);
-      scene.Draw(world, layout.drawable, layout.viewport);
-      for (const std::string& file : shots) SaveShot(world, *window, file);
-      shots.clear();
-      window->Swap();
+      StepThenDraw(stepper, 1.0 / hz, stepOnce, drawFrame);
     }
     world.DeliverQuitNow();
   } else {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FixedStepper stepper(options.stepSeconds);
     Uint64 last = SDL_GetPerformanceCounter();
+    // The quit frame ran (the app-quit event saved): no more steps, nothing more drawn.
+    const auto stepOnce = [&] {
+      world.Step(stepper.Dt());
+      return !world.QuitDelivered() && !world.QuitRequested();
+    };
     while (true) {
       pumpEvents();
       const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+      const double real = static_cast<double>(now - last) / frequency;
       last = now;
-      world.Step(static_cast<float>(dt));
-      // The quit frame ran (the app-quit event saved); nothing more is drawn.
+      const int ran = StepThenDraw(stepper, real, stepOnce, drawFrame);
       if (world.QuitDelivered()) break;
       if (world.QuitRequested()) {
         world.DeliverQuitNow();
         break;
       }
-      scene.Draw(world, layout.drawable, layout.viewport);
-      window->Swap();
-      // In the background, as on a phone, the game does not run: the pause was delivered by the frame
-      // above; wait for the window to come back (or close), then go on with a fresh clock.
+      // In the background, as on a phone, the game does not run: the pause is delivered by a step of
+      // this frame (one is run if none was due); wait for the window to come back (or close), then go
+      // on with a fresh clock.
       if (input.Minimised()) {
+        if (ran == 0 && !stepOnce()) {
+          world.DeliverQuitNow();
+          break;
+        }
         while (input.Minimised() && !input.QuitPosted()) {
           if (SDL_WaitEventTimeout(&event, 250) != 0) input.Handle(event);
         }
         last = SDL_GetPerformanceCounter();
+        stepper.Reset();
       }
     }
   }

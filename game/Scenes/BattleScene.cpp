@@ -15,6 +15,7 @@
 #include "LoseScreenNew.h"
 #include "PlaygroundUINew.h"
 #include "RotateBattleCamNew.h"
+#include "ScreenOwner.h"
 #include "Scenes/FightAnimation.h"
 #include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
@@ -395,6 +396,10 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   Button(winPanel, "WinCollectX3", "Collect x3 (video)", {0.5f, 0.5f}, {0.f, -340.f}, {620.f, 150.f},
          {0.95f, 0.65f, 0.15f, 1.f})
       .onClick.AddListener([&win] { win.GetX3Coin(); });
+  // The way back to the field after a win: the win is paid first, the next battle waits.
+  Button(winPanel, "WinBackToField", "Collect & back to field", {0.5f, 0.5f}, {0.f, -520.f}, {620.f, 130.f},
+         {0.5f, 0.5f, 0.55f, 1.f})
+      .onClick.AddListener([&win] { win.CollectAndLeave(); });
   winPanel.SetActive(false);
   win.canvasParent = &ui;
 
@@ -472,6 +477,9 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   win.battlefield = &bf;
   lose.battlefield = &bf;
   lose.cancelButton = &cancel;
+  win.cancelButton = &cancel;
+  cancel.winScreen = &win;
+  swap.winScreen = &win;
   rotate.winScreen = &win;
   swap.battleBtn = &battleButton;
   swap.loseScreen = &lose;
@@ -485,6 +493,27 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     if (!values->playgroundUI) values->playgroundUI = refs.playgroundUI;
   }
   InstallBattleState(world);
+
+  if (ScreenOwner* screens = ScreensOf(refs)) {
+    // The battle covers the field; before its fight the back key returns to the field, as Back does.
+    screens->Register("Battle", &ui, ScreenLayer::Battle).OnBack([&cancel] {
+      if (!cancel.Shown()) return false;
+      cancel.OnClick();
+      return true;
+    });
+    // A win is on screen from the knock-out on (its panel follows 1.5 s later) until it is collected.
+    screens->Register("Win", &winPanel)
+        .OpenWhen([&win, &winPanel] { return win.Pending() || winPanel.ActiveInHierarchy(); })
+        .OnBack([&win, &winPanel] {
+          if (!winPanel.ActiveInHierarchy()) return false;
+          win.CollectAndLeave();
+          return true;
+        });
+    screens->Register("Lose", &losePanel).OnBack([&lose] {
+      lose.GetX3Coin();
+      return true;
+    });
+  }
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "IncomePopUpNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
+#include "ScreenOwner.h"
 #include "Scenes/Scenes.h"
 #include "render/WorldText.h"
 #include "scene/SceneObject.h"
@@ -25,9 +26,14 @@ eng::TemplateRef IncomePopUpTemplate() {
 
 }  // namespace
 
+ScreenOwner* ScreensOf(const SceneRefs& refs) {
+  return refs.gameManager ? refs.gameManager->Get<ScreenOwner>() : nullptr;
+}
+
 void BuildGameManager(eng::World& world, SceneRefs& refs) {
   eng::SceneObject& gameManager = world.Create("GameManager");
   refs.gameManager = &gameManager;
+  gameManager.Add<ScreenOwner>();  // first, so every frame starts with the screens' derived flags
   auto& values = gameManager.Add<GameValuesNew>();
   values.pfIncomePopUp = IncomePopUpTemplate();
   // The playground part configures the spawner through refs.gameManager; the screens part sets

@@ -12,6 +12,7 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "NewMonsterUINew.h"
+#include "ScreenOwner.h"
 #include "PlatformNew.h"
 #include "Scenes/Effects.h"
 #include "Scenes/PlaygroundUi.h"
@@ -102,7 +103,7 @@ eng::UiText& Label(eng::SceneObject& parent, const char* name, const std::string
   return label;
 }
 
-eng::SceneObject& NewMonsterScreen(eng::World& world) {
+eng::SceneObject& NewMonsterScreen(eng::World& world, ScreenOwner* screens) {
   auto& root = world.Create("NewMonsterUI");
   auto& canvas = root.Add<eng::Canvas>();
   canvas.referenceResolution = {1080.f, 1920.f};
@@ -125,6 +126,13 @@ eng::SceneObject& NewMonsterScreen(eng::World& world) {
   ui.levelText = &Label(card, "Level", "", 52.f, -50.f);
   Label(card, "Hint", "Tap to continue", 40.f, -210.f).colour = {0.8f, 0.82f, 0.9f, 1.f};
   screen.SetActive(false);
+  if (screens)
+    screens->Register("NewFighter", &screen)
+        .OnBack([&ui] {
+          ui.Close();
+          return true;
+        })
+        .Raises(&canvas);
   return root;
 }
 
@@ -241,7 +249,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
     world.GetLog().Error("Playground: no GameManager");
   }
 
-  refs.newMonsterUI = &NewMonsterScreen(world);
+  refs.newMonsterUI = &NewMonsterScreen(world, ScreensOf(refs));
 
   auto& autoObj = world.Create("AutoMerge");
   auto& autoMerge = autoObj.Add<AutoMergeNew>();

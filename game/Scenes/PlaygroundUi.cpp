@@ -21,6 +21,7 @@
 #include "OfflineRewardManager.h"
 #include "ProgressBarNew.h"
 #include "QuitGameNew.h"
+#include "ScreenOwner.h"
 #include "Scenes/Effects.h"
 #include "Scenes/Scenes.h"
 #include "SoundSettingsNew.h"
@@ -320,6 +321,12 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   close.onClick.AddListener([&settings] { settings.TogglePanel(); });
   settings.panel = &panel;
   panel.SetActive(false);
+  ScreenOwner* screens = ScreensOf(refs);
+  if (screens)
+    screens->Register("Settings", &panel).OnBack([&settings] {
+      settings.TogglePanel();
+      return true;
+    });
 
   // The level-up screen.
   auto& levelScreen = Modal(modalObj, "LevelUpScreen", "LEVEL UP!");
@@ -337,6 +344,8 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   levelUp.rewardX3Text = &Text(collect3.Object(), "Amount", "", 40.f, {0.f, -35.f});
   collect3.onClick.AddListener([&levelUp] { levelUp.CollectX3(); });
   levelUp.screen = &levelScreen;
+  // The back key takes the plain reward: the screen comes back as long as the level waits.
+  if (screens) screens->Register("LevelUp", &levelScreen).OnBack([&levelUp] { return levelUp.Collect(1); });
 
   // The welcome-back screen.
   auto& offlineScreen = Modal(modalObj, "OfflineScreen", "WELCOME BACK!");
@@ -358,6 +367,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   Text(take3.Object(), "Label", "x3  (AD)", 56.f, {0.f, 20.f});
   offline.amountX3Text = &Text(take3.Object(), "Amount", "", 40.f, {0.f, -35.f});
   take3.onClick.AddListener([&offline] { offline.CollectX3(); });
+  if (screens) screens->Register("Offline", &offlineScreen).OnBack([&offline] { return offline.Collect(1); });
 
   // The no-video notice, over the modals.
   auto& errorObj = Stretched(modalObj, "ErrorAds");

@@ -8,6 +8,7 @@
 #include "NoInternetNew.h"
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
+#include "ScreenOwner.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "scene/SceneObject.h"
@@ -57,7 +58,7 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   auto& canvas = canvasObj.Add<eng::Canvas>();
   canvas.referenceResolution = {1080.f, 1920.f};
   canvas.matchWidthOrHeight = 0.5f;
-  canvas.sortOrder = 60;  // over the game's screens: the quit confirmation is modal
+  canvas.sortOrder = 60;  // the strip: over the playground and the battle, hidden under other screens
 
   // Home, at the left of the playground's top bar.
   eng::SceneObject* homeParent = refs.playgroundUI ? refs.playgroundUI : &canvasObj;
@@ -107,8 +108,14 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   });
   strip.SetActive(false);
 
-  // The quit confirmation, opened and closed by the back key.
-  auto& quitObj = world.Create("QuitScreen", &canvasObj);
+  // The quit confirmation, opened and closed by the back key, on a canvas over every screen's (raised
+  // screens included; only a full-screen ad is higher).
+  auto& quitCanvasObj = world.Create("QuitCanvas");
+  auto& quitCanvas = quitCanvasObj.Add<eng::Canvas>();
+  quitCanvas.referenceResolution = {1080.f, 1920.f};
+  quitCanvas.matchWidthOrHeight = 0.5f;
+  quitCanvas.sortOrder = kQuitSortOrder;
+  auto& quitObj = world.Create("QuitScreen", &quitCanvasObj);
   quitObj.Add<eng::UiRect>().Stretch();
   auto& quitScreen = quitObj.Add<QuitScreenNew>();
   auto& quitGame = quitObj.Add<QuitGameNew>();
@@ -136,6 +143,11 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
     quitScreen.Close();
   });
   quitPanel.SetActive(false);
+  if (ScreenOwner* screens = ScreensOf(refs))
+    screens->Register("Quit", &quitPanel, ScreenLayer::Quit).OnBack([&quitScreen] {
+      quitScreen.Close();
+      return true;
+    });
 }
 
 }  // namespace game

@@ -16,9 +16,12 @@ void BuildStartScene(eng::World& world);
 
 // Scene 1: "SceneFlowCanvas" with "HomeButton" (HomeButtonNew; under refs.playgroundUI when that is
 // built already, so it hides with the playground screen), "NoInternet" (NoInternetNew, its panel
-// "NoInternetPanel" a strip at the top with "RetryButton") and "QuitScreen" (QuitScreenNew and
-// QuitGameNew, its panel "QuitPanel" with "QuitButton" and "QuitCancelButton"). Needs
-// refs.gameManager for the home button's field map.
+// "NoInternetPanel" a strip at the top with "RetryButton"), and on "QuitCanvas" (over every screen)
+// "QuitScreen" (QuitScreenNew and QuitGameNew, its panel "QuitPanel" with "QuitButton" and
+// "QuitCancelButton"). Needs refs.gameManager for the home button's field map and the screen owner.
 void BuildSceneFlowUi(eng::World& world, SceneRefs& refs);
+
+// The quit canvas's order: above every screen of the game, below a full-screen ad's overlay.
+inline constexpr int kQuitSortOrder = 1000;
 
 }  // namespace game

@@ -11,6 +11,8 @@ class SceneObject;
 class SceneBuilder;
 }  // namespace eng
 
+class ScreenOwner;
+
 namespace game {
 
 struct SceneRefs {
@@ -24,6 +26,9 @@ struct SceneRefs {
   eng::SceneObject* battleUI = nullptr;      // the battle screen
   eng::SceneObject* newMonsterUI = nullptr;  // "NewMonsterUI"
 };
+
+// The screen owner on the GameManager (null when the scene has none).
+ScreenOwner* ScreensOf(const SceneRefs& refs);
 
 inline constexpr int kStartScene = 0;
 inline constexpr int kPlaygroundScene = 1;

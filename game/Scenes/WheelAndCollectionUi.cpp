@@ -9,11 +9,13 @@
 
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
+#include "GameValuesNew.h"
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
+#include "ScreenOwner.h"
 #include "UiManagerMainNew.h"
 #include "render/Camera.h"
 #include "render/Layers.h"
@@ -320,6 +322,22 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
   wheelPanel.SetActive(false);
   collectionPanel.SetActive(false);
   miniPanel.SetActive(false);
+
+  if (ScreenOwner* screens = ScreensOf(refs)) {
+    const auto close = [&ui] {
+      ui.Close();
+      return true;
+    };
+    // While the wheel turns the back key waits for its result, as the wheel's own flow does.
+    screens->Register("Wheel", &wheelPanel)
+        .OnBack([close] {
+          const GameValuesNew* values = GameValuesNew::values;
+          return values && values->spining ? true : close();
+        })
+        .Raises(&canvas);
+    screens->Register("Collection", &collectionPanel).OnBack(close).Raises(&canvas);
+    screens->Register("MiniGame", &miniPanel).OnBack(close).Raises(&canvas);
+  }
 }
 
 }  // namespace game

@@ -22,14 +22,14 @@ bool CancelButtonNew::Shown() const {
 void CancelButtonNew::OnEnabled() {
   if (subscribed_) return;
   subscribed_ = true;
-  for (auto* s : {bf_btn, btn_atk, bf})
+  for (auto* s : {bf_btn, btn_atk, bf, winScreen})
     if (s) s->AddObserver(this);
 }
 
 void CancelButtonNew::OnDisabled() {
   if (!subscribed_) return;
   subscribed_ = false;
-  for (auto* s : {bf_btn, btn_atk, bf})
+  for (auto* s : {bf_btn, btn_atk, bf, winScreen})
     if (s) s->RemoveObserver(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Leaves a battle before the fight starts. Shown on Battle, hidden once the fight begins or ends;
+// Leaves a battle before the fight starts. Shown on Battle (from the battle button or a collected
+// win), hidden once the fight begins or ends;
 // a click announces BattleCancel.
 #include "Observer/SubjectNew.h"
 
@@ -7,7 +8,8 @@ class CancelButtonNew : public SubjectNew, public IObserverNew {
  public:
   SubjectNew* bf_btn = nullptr;   // the battle button (Battle)
   SubjectNew* btn_atk = nullptr;  // the attack button (Begin)
-  SubjectNew* bf = nullptr;       // the battle field (WinBattle, LoseBattle)
+  SubjectNew* bf = nullptr;         // the battle field (WinBattle, LoseBattle)
+  SubjectNew* winScreen = nullptr;  // Battle: the next fight after a win has its ready phase too
 
   void OnClick();
   bool Shown() const;

@@ -4,6 +4,7 @@
 
 #include "GameValuesNew.h"
 #include "NewRewardNew.h"
+#include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
 #include "audio/AudioClip.h"
 #include "scene/SceneObject.h"
@@ -44,19 +45,19 @@ void LevelUpNew::Refresh() {
 void LevelUpNew::Show() {
   GameValuesNew* v = GameValuesNew::values;
   shown_ = true;
-  v->draggable = false;  // the screen is modal: no dragging under it
   if (rewardText) rewardText->text = GameValuesNew::FormatNumber(v->reward);
   if (rewardX3Text)
     rewardX3Text->text = GameValuesNew::FormatNumber(GameValuesNew::AddAmount(v->reward, v->reward * 2));
   if (screenLevelText) screenLevelText->text = "LEVEL " + std::to_string(v->level + 1);
   if (screen) screen->SetActive(true);
   v->PlaySoundNew(audioSource, clip_);
+  ScreenOwner::Changed(GetWorld());  // modal: the field takes no drags from now on
 }
 
 void LevelUpNew::Hide() {
   shown_ = false;
   if (screen) screen->SetActive(false);
-  if (GameValuesNew* v = GameValuesNew::values) v->draggable = true;
+  ScreenOwner::Changed(GetWorld());
 }
 
 bool LevelUpNew::Collect(int multiplier) {

@@ -7,6 +7,7 @@
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
 #include "Scenes/FighterModels.h"
+#include "ScreenOwner.h"
 #include "ShowroomNew.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
@@ -121,7 +122,8 @@ void MonsterNew::OnFrame() {
 void MonsterNew::DragStep() {
   auto& world = GetWorld();
   auto* values = GameValuesNew::values;
-  if (!values || !values->draggable || !interactable) {
+  // Only an uncovered field takes drags (`draggable` alone also holds in a battle's ready phase).
+  if (!values || !values->draggable || !interactable || !ScreenOwner::FieldFree(world)) {
     // The playground stopped taking drags (a battle, a screen) with this fighter in hand.
     if (draggable) CancelDrag();
     return;

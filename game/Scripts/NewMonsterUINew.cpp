@@ -2,6 +2,7 @@
 
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
+#include "ScreenOwner.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 
@@ -26,27 +27,26 @@ void NewMonsterUINew::Opened() {
   }
   if (nameText) nameText->text = shownName;
   if (levelText) levelText->text = shownLevel;
-  if (auto* values = GameValuesNew::values) {
-    draggableBefore_ = values->draggable;
-    values->draggable = false;
-  }
+  ScreenOwner::Changed(GetWorld());
 }
 
 void NewMonsterUINew::Close() {
   if (eng::SceneObject* screen = Screen(Object())) screen->SetActive(false);
-  if (wasOpen_)
-    if (auto* values = GameValuesNew::values) values->draggable = draggableBefore_;
   wasOpen_ = false;
+  ScreenOwner::Changed(GetWorld());
 }
 
 void NewMonsterUINew::OnFrame() {
   const bool open = IsOpen();
   if (open && !wasOpen_) Opened();
-  if (!open && wasOpen_) {  // closed from elsewhere
-    if (auto* values = GameValuesNew::values) values->draggable = draggableBefore_;
-  }
   wasOpen_ = open;
   if (!open) return;
+  // Only a tap on this screen closes it: not one meant for a screen opened over it.
+  ScreenOwner* screens = ScreenOwner::In(GetWorld());
+  if (screens && !screens->IsTopmost("NewFighter")) {
+    pressSeen_ = false;
+    return;
+  }
   const auto& input = GetWorld().GetInput();
   if (input.PointerDown()) pressSeen_ = true;
   if (pressSeen_ && input.PointerUp()) Close();

@@ -1,6 +1,7 @@
 #pragma once
 // The new-fighter screen on "NewMonsterUI": child 0 is the screen, opened by a merge into a new
-// highest level. While it shows, the playground takes no drags; a tap (press and release) closes it.
+// highest level. While it shows, the playground takes no drags (the screen owner sees it open); a
+// tap (press and release) closes it while nothing is over it.
 #include <string>
 
 #include "scene/Behaviour.h"
@@ -28,5 +29,4 @@ class NewMonsterUINew : public eng::Behaviour {
   void Opened();
   bool wasOpen_ = false;
   bool pressSeen_ = false;
-  bool draggableBefore_ = true;
 };

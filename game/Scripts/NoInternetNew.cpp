@@ -6,6 +6,7 @@
 #include "HomeButtonNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
+#include "ScreenOwner.h"
 #include "app/Settings.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -17,6 +18,19 @@ bool NoInternetNew::PanelShown() const {
 
 void NoInternetNew::ShowPanel(bool on) {
   if (Object().ChildCount() > 0) Object().Child(0)->SetActive(on);
+}
+
+void NoInternetNew::Apply() {
+  ScreenOwner* screens = ScreenOwner::In(GetWorld());
+  covered_ = screens && screens->StripCovered();
+  const bool on = offline_ && !covered_;
+  if (on != PanelShown()) ShowPanel(on);
+}
+
+void NoInternetNew::OnFrame() {
+  // A screen opening or closing over the strip hides or brings it back; the probe decides otherwise.
+  ScreenOwner* screens = ScreenOwner::In(GetWorld());
+  if ((screens && screens->StripCovered()) != covered_) Apply();
 }
 
 void NoInternetNew::OnFirstRun() {
@@ -50,7 +64,8 @@ eng::Task NoInternetNew::Watch() {
       auto replied = eng::WaitUntil([r = request.get()] { return r->IsDone(); });
       co_await replied;
     }
-    ShowPanel(!request || request->HasError());
+    offline_ = !request || request->HasError();
+    Apply();
     ++probesFinished_;
     co_await eng::WaitSeconds(kProbeInterval);
   }

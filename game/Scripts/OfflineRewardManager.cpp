@@ -8,6 +8,7 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterNew.h"
 #include "NewRewardNew.h"
+#include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
 #include "audio/AudioClip.h"
 #include "scene/SceneObject.h"
@@ -69,11 +70,11 @@ void OfflineRewardManager::ShowOfflineEarning(const std::string& lastLogin,
   seconds_ = seconds;
   login_ = lastLogin;
   shown_ = true;
-  values->draggable = false;  // modal
   if (amountText) amountText->text = GameValuesNew::FormatNumber(amount);
   if (amountX3Text) amountX3Text->text = GameValuesNew::FormatNumber(amount * 3);
   if (awayText) awayText->text = AwayText(seconds);
   if (screen) screen->SetActive(true);
+  ScreenOwner::Changed(world);  // modal: the field takes no drags from now on
   world.GetLog().Info("Offline earning " + GameValuesNew::FormatNumber(amount) + " for " +
                       std::to_string(static_cast<long>(seconds)) + " s away");
 }
@@ -96,7 +97,7 @@ bool OfflineRewardManager::Collect(int multiplier) {
   pending_ = 0;
   shown_ = false;
   if (screen) screen->SetActive(false);
-  values->draggable = true;
+  ScreenOwner::Changed(world);
   if (newReward)
     newReward->AddReward(amount);
   else

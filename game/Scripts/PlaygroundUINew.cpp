@@ -1,37 +1,37 @@
 #include "PlaygroundUINew.h"
 
-#include "GameValuesNew.h"
+#include "ScreenOwner.h"
 #include "scene/SceneObject.h"
 
 void PlaygroundUINew::OnEnabled() {
   if (subscribed_) return;
   subscribed_ = true;
-  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton})
+  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton, winScreen})
     if (s) s->AddObserver(this);
 }
 
 void PlaygroundUINew::OnDisabled() {
   if (!subscribed_) return;
   subscribed_ = false;
-  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton})
+  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton, winScreen})
     if (s) s->RemoveObserver(this);
 }
 
 void PlaygroundUINew::OnNotify(GameActionNew action) {
-  auto* gv = GameValuesNew::values;
+  ScreenOwner* screens = ScreenOwner::In(GetWorld());
   switch (action) {
     case GameActionNew::Battle:
       if (playgroundUI) playgroundUI->SetActive(false);
       if (battleUI) battleUI->SetActive(true);
-      if (gv) gv->draggable = true;
+      if (screens) screens->SetFightBegun(false);
       break;
     case GameActionNew::Begin:
-      if (gv) gv->draggable = false;
+      if (screens) screens->SetFightBegun(true);
       break;
     case GameActionNew::EndBattle:
       if (battleUI) battleUI->SetActive(false);
       if (playgroundUI) playgroundUI->SetActive(true);
-      if (gv) gv->draggable = true;
+      if (screens) screens->SetFightBegun(false);
       break;
     default:
       break;

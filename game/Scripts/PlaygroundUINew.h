@@ -1,7 +1,7 @@
 #pragma once
 // The least of the main UI's screen swap that battles need: the playground screen gives way to the
-// battle screen on Battle and comes back on EndBattle. `draggable` is set for the battle screen
-// before the fight (the camera may be turned) and cleared from Begin to the result.
+// battle screen on Battle and comes back on EndBattle. It tells the screen owner when a fight begins
+// and ends, from which `draggable` follows (true in a battle's ready phase: the camera may be turned).
 #include "Observer/SubjectNew.h"
 
 namespace eng {
@@ -15,6 +15,7 @@ class PlaygroundUINew : public eng::Behaviour, public IObserverNew {
   SubjectNew* cancelButton = nullptr;
   SubjectNew* gameValues = nullptr;
   SubjectNew* attackButton = nullptr;  // Begin: the fight starts
+  SubjectNew* winScreen = nullptr;     // Battle: the next fight after a win
   eng::SceneObject* playgroundUI = nullptr;
   eng::SceneObject* battleUI = nullptr;
 

@@ -1,5 +1,6 @@
 #include "QuitScreenNew.h"
 
+#include "ScreenOwner.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 
@@ -24,8 +25,12 @@ void QuitScreenNew::Close() {
 
 void QuitScreenNew::OnFrame() {
   if (!GetWorld().GetInput().BackPressed()) return;
-  if (IsOpen())
+  if (IsOpen()) {
     Close();
-  else
-    Open();
+    return;
+  }
+  // The topmost screen takes the back key first (a full-screen ad swallows it); the quit screen opens
+  // only when nothing open handled it.
+  if (ScreenOwner* screens = ScreenOwner::In(GetWorld()); screens && screens->Back()) return;
+  Open();
 }

@@ -5,6 +5,8 @@
 
 #include "AllyMovementNew.h"
 #include "GameValuesNew.h"
+#include "ScreenOwner.h"
+#include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/UiRect.h"
 
@@ -62,7 +64,20 @@ void RotateBattleCamNew::Turn(glm::vec2 d, float dt) {
 }
 
 void RotateBattleCamNew::OnFrame() {
+  // The camera listens only while its battle screen shows, and every battle opens at the start view.
+  const bool shown = !swipeArea || swipeArea->Object().ActiveInHierarchy();
+  if (shown && !shown_) Object().SetEulerAngles(originalRotation);
+  shown_ = shown;
+  if (!shown) {
+    swiping_ = false;
+    swipe_ = {0.f, 0.f};
+    return;
+  }
   ReadSwipe();
-  if (!GameValuesNew::values || !GameValuesNew::values->draggable) return;
+  // Before the fight and with nothing over the battle screen (`draggable` where there is no owner).
+  ScreenOwner* screens = ScreenOwner::In(GetWorld());
+  const bool ready = screens ? screens->BattleReady()
+                             : GameValuesNew::values && GameValuesNew::values->draggable;
+  if (!ready) return;
   Turn(swipe_, GetWorld().GetTime().deltaTime);
 }

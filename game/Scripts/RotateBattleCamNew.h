@@ -1,6 +1,7 @@
 #pragma once
-// Turns the battle camera rig with a swipe on the battle screen before the fight (while `draggable`),
-// within fixed limits, and puts it back for every battle.
+// Turns the battle camera rig with a swipe on the battle screen before the fight (the battle screen
+// shows with nothing over it and the fight has not begun), within fixed limits, and puts it back
+// whenever the battle screen opens and for every next battle.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -35,6 +36,7 @@ class RotateBattleCamNew : public eng::Behaviour, public IObserverNew {
   void ReadSwipe();
   bool subscribed_ = false;
   bool swiping_ = false;
+  bool shown_ = false;
   glm::vec2 last_{0.f};
   glm::vec2 swipe_{0.f};
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameValuesNew.h"
+#include "ScreenOwner.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
@@ -52,13 +53,9 @@ void UiManagerMainNew::OnFrame() {
 void UiManagerMainNew::Open(eng::SceneObject* panel) {
   if (!panel || open_ == panel) return;
   if (open_) Close();
-  GameValuesNew* values = GameValuesNew::InWorld(GetWorld(), GameValuesNew::values);
-  if (values) {
-    draggableBefore_ = values->draggable;
-    values->draggable = false;
-  }
   panel->SetActive(true);
   open_ = panel;
+  ScreenOwner::Changed(GetWorld());
 }
 
 bool UiManagerMainNew::OpenMiniGame() {
@@ -71,6 +68,5 @@ void UiManagerMainNew::Close() {
   if (!open_) return;
   open_->SetActive(false);
   open_ = nullptr;
-  if (GameValuesNew* values = GameValuesNew::InWorld(GetWorld(), GameValuesNew::values))
-    values->draggable = draggableBefore_;
+  ScreenOwner::Changed(GetWorld());
 }

@@ -2,7 +2,7 @@
 // The screens this manager opens over the playground (the fortune wheel, the collection and the
 // mini-game), one at a time, and the mini-game unlocks: "unlock1" becomes 1 in the store when the
 // timeToMiniGame countdown of the game values reaches 0, and stays unlocked across restarts.
-// While one of its screens is open the playground takes no drags.
+// While one of its screens is open the playground takes no drags (the screen owner sees it open).
 #include "scene/Behaviour.h"
 
 namespace eng {
@@ -40,5 +40,4 @@ class UiManagerMainNew : public eng::Behaviour {
   void Unlock(int game);
 
   eng::SceneObject* open_ = nullptr;
-  bool draggableBefore_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "BattleFieldNew.h"
+#include "CancelButtonNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
 #include "scene/World.h"
@@ -81,6 +82,18 @@ void WinScreenNew::GetCoin() {
     gv->interDelay = 0;
   }
   Collect(CurrentEnemyReward());
+}
+
+void WinScreenNew::CollectAndLeave() {
+  if (!pending_) return;
+  pending_ = false;
+  AddReward(GetWorld(), CurrentEnemyReward());
+  NextBattle(GetWorld());
+  Panel(false);
+  if (cancelButton)
+    cancelButton->OnClick();
+  else
+    GetWorld().GetLog().Warning("WinScreen: no way back to the field");
 }
 
 void WinScreenNew::GetX3Coin() {

@@ -19,8 +19,11 @@ double CurrentEnemyReward();
 // currentBattle += 1, kept within the enemy list: after the last enemy the last one is fought again.
 void NextBattle(eng::World& world);
 
+class CancelButtonNew;
+
 class WinScreenNew : public SubjectNew, public IObserverNew {
  public:
+  CancelButtonNew* cancelButton = nullptr;  // the battle's way back to the field
   SubjectNew* battlefield = nullptr;
   eng::UiText* coinText = nullptr;
   eng::SceneObject* canvasParent = nullptr;
@@ -28,6 +31,9 @@ class WinScreenNew : public SubjectNew, public IObserverNew {
 
   void GetCoin();
   void GetX3Coin();
+  // Pays the win as Collect does and moves on to the next battle, but returns to the field (through
+  // the battle's cancel) instead of starting it.
+  void CollectAndLeave();
   // A win waits to be collected (the panel is shown or about to be).
   bool Pending() const { return pending_; }
 

@@ -153,7 +153,8 @@ TEST_F(PlaygroundAutoMerge, TimersCountDownWhileThePlaygroundTakesDragsAndFeedTh
   EXPECT_TRUE(am.mergeShown);
   EXPECT_FALSE(am.speedShown);
   EXPECT_FLOAT_EQ(am.mergeFill, am.mergeTimer / 30.f);
-  Values().draggable = false;  // a battle or a screen
+  world->FindAnyState("SettingsPanel")->SetActive(true);  // a screen over the field
+  Step(1);
   const float held = am.mergeTimer;
   Step(10);
   EXPECT_EQ(am.mergeTimer, held);

@@ -193,11 +193,11 @@ TEST_F(PlaygroundMonster, DragIsCancelledWhenThePlaygroundStopsTakingDrags) {
   world->GetInput().FeedMove(SlotPoint(0));
   Step(1);
   ASSERT_NE(FighterOn(4)->Object().Position(), Platform(4)->Object().Position());
-  Values().draggable = false;  // a battle or a screen starts
+  world->FindAnyState("SettingsPanel")->SetActive(true);  // a screen opens over the field
   Step(1);
   EXPECT_EQ(FighterOn(4)->Object().Position(), Platform(4)->Object().Position());
   EXPECT_FALSE(FighterOn(4)->draggable);
-  Values().draggable = true;
+  world->FindAnyState("SettingsPanel")->SetActive(false);
   world->GetInput().FeedRelease();
   Step(20);
   EXPECT_EQ(LevelOn(4), 1);

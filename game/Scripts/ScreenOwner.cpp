@@ -1,0 +1,178 @@
+#include "ScreenOwner.h"
+
+#include <algorithm>
+
+#include "AdModule/Scripts/Ads/MediationAdInter.h"
+#include "AdModule/Scripts/Ads/MediationAdReward.h"
+#include "AdModule/Scripts/Ads/MediationAdsManager.h"
+#include "GameValuesNew.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "ui/Canvas.h"
+
+ScreenOwner* ScreenOwner::instance = nullptr;
+
+ScreenOwner* ScreenOwner::In(const eng::World& world) {
+  return instance && &instance->GetWorld() == &world ? instance : nullptr;
+}
+
+bool ScreenOwner::FieldFree(const eng::World& world) {
+  ScreenOwner* owner = In(world);
+  return !owner || owner->FieldFree();
+}
+
+void ScreenOwner::Changed(const eng::World& world) {
+  if (ScreenOwner* owner = In(world)) owner->Sync();
+}
+
+bool ScreenOwner::FullScreenAdShowing() {
+  const MediationAdsManager* ads = MediationAdsManager::instance;
+  if (!ads) return false;
+  if (ads->adInter && ads->adInter->adIsShowing) return true;
+  return std::any_of(ads->adRewards.begin(), ads->adRewards.end(),
+                     [](const MediationAdReward* r) { return r && r->adIsShowing; });
+}
+
+void ScreenOwner::OnCreated() {
+  instance = this;
+  Sync();
+}
+
+void ScreenOwner::OnDestroyed() {
+  if (instance == this) instance = nullptr;
+}
+
+void ScreenOwner::OnFrame() {
+  Sync();
+}
+
+ScreenSpec& ScreenSpec::Raises(eng::Canvas* own) {
+  canvas = own;
+  canvasSortOrder = own ? own->sortOrder : 0;
+  return *this;
+}
+
+ScreenSpec& ScreenOwner::Register(std::string name, eng::SceneObject* root, ScreenLayer layer) {
+  Entry e;
+  e.spec.name = std::move(name);
+  e.spec.root = root;
+  e.spec.layer = layer;
+  e.rootId = root ? root->Id() : 0;
+  // A screen registered twice keeps one entry (the later description).
+  for (Entry& old : entries_)
+    if (old.spec.name == e.spec.name) {
+      old = std::move(e);
+      return old.spec;
+    }
+  entries_.push_back(std::move(e));
+  return entries_.back().spec;
+}
+
+bool ScreenOwner::Evaluate(const Entry& e) const {
+  if (e.spec.isOpen) return e.spec.isOpen();
+  if (!e.spec.root || !GetWorld().IsAlive(e.rootId)) return false;
+  return e.spec.root->ActiveInHierarchy();
+}
+
+bool ScreenOwner::Above(const Entry& a, const Entry& b) const {
+  if (a.spec.layer != b.spec.layer) return a.spec.layer > b.spec.layer;
+  return a.openedAt > b.openedAt;
+}
+
+const ScreenOwner::Entry* ScreenOwner::Top() const {
+  const Entry* top = nullptr;
+  for (const Entry& e : entries_)
+    if (e.open && (!top || Above(e, *top))) top = &e;
+  return top;
+}
+
+void ScreenOwner::Sync() {
+  for (Entry& e : entries_) {
+    const bool open = Evaluate(e);
+    if (open && !e.open) e.openedAt = ++opened_;
+    e.open = open;
+  }
+  // Canvases in stacking order: each open screen's own canvas draws over every open one under it.
+  std::vector<Entry*> stack;
+  for (Entry& e : entries_) {
+    if (!e.spec.canvas) continue;
+    if (e.open)
+      stack.push_back(&e);
+    else
+      e.spec.canvas->sortOrder = e.spec.canvasSortOrder;
+  }
+  std::sort(stack.begin(), stack.end(), [this](const Entry* a, const Entry* b) { return Above(*b, *a); });
+  int floor = 0;
+  bool first = true;
+  for (Entry* e : stack) {
+    const int order = first ? e->spec.canvasSortOrder : std::max(e->spec.canvasSortOrder, floor + 1);
+    e->spec.canvas->sortOrder = order;
+    floor = first ? order : std::max(floor, order);
+    first = false;
+  }
+  if (GameValuesNew* values = GameValuesNew::values; values && &values->GetWorld() == &GetWorld())
+    values->draggable = Draggable();
+}
+
+bool ScreenOwner::IsOpen(std::string_view name) {
+  for (const Entry& e : entries_)
+    if (e.spec.name == name) return Evaluate(e);
+  return false;
+}
+
+std::string ScreenOwner::Topmost() {
+  Sync();
+  const Entry* top = Top();
+  return top ? top->spec.name : std::string();
+}
+
+bool ScreenOwner::FieldFree() {
+  if (FullScreenAdShowing()) return false;
+  for (const Entry& e : entries_)
+    if (Evaluate(e)) return false;
+  return true;
+}
+
+bool ScreenOwner::Draggable() {
+  if (FullScreenAdShowing()) return false;
+  bool battle = false;
+  for (const Entry& e : entries_) {
+    if (!Evaluate(e)) continue;
+    if (e.spec.layer != ScreenLayer::Battle) return false;
+    battle = true;
+  }
+  return !battle || !fightBegun_;
+}
+
+bool ScreenOwner::BattleReady() {
+  if (FullScreenAdShowing() || fightBegun_) return false;
+  bool battle = false;
+  for (const Entry& e : entries_) {
+    if (!Evaluate(e)) continue;
+    if (e.spec.layer != ScreenLayer::Battle) return false;
+    battle = true;
+  }
+  return battle;
+}
+
+bool ScreenOwner::StripCovered() {
+  if (FullScreenAdShowing()) return true;
+  for (const Entry& e : entries_)
+    if (e.spec.layer != ScreenLayer::Battle && Evaluate(e)) return true;
+  return false;
+}
+
+bool ScreenOwner::Back() {
+  if (FullScreenAdShowing()) return true;  // the ad has the screen; nothing opens behind it
+  Sync();
+  const Entry* top = Top();
+  if (!top || !top->spec.back) return false;
+  const bool handled = top->spec.back();
+  Sync();
+  return handled;
+}
+
+void ScreenOwner::SetFightBegun(bool begun) {
+  fightBegun_ = begun;
+  Sync();
+}

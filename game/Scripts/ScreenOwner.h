@@ -1,0 +1,108 @@
+#pragma once
+// The one owner of what covers the field. Every full-screen or modal screen registers here once, in
+// the scene part that builds it; the owner watches what is open (in any order and nesting) and derives
+// the rest, so no screen saves or restores input flags of its own:
+//  - GameValuesNew::draggable: true when nothing is open, or when the battle screen alone is open and
+//    its fight has not begun (the battle camera may be turned before each fight of a streak).
+//  - FieldFree(): nothing open at all; only then do the fighters on the playground take drags.
+//  - Order: a screen opened later is on top of those open before it (layers Battle < Modal < Quit,
+//    a full-screen ad above all). A screen with its own canvas has it raised over the open screens
+//    under it, so what is drawn on top is also what takes the presses.
+//  - The back key: Back() runs the topmost screen's back action (close, collect, return to the field).
+//  - The no-internet strip hides while any screen other than the battle is open (StripCovered()).
+//
+// Registering a screen is one line in the scene part that builds it, e.g.
+//   owner->Register("Wheel", &wheelPanel).OnBack([&ui] { ui.Close(); return true; }).Raises(&canvas);
+// `root` is open while it is active in the hierarchy; `isOpen` replaces that test where a screen's
+// state is more than one object (a win waiting to be shown). Opening or closing a screen needs no call
+// here; a screen that opens mid-frame calls ScreenOwner::Changed so the rest of the frame sees it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/Behaviour.h"
+
+namespace eng {
+class Canvas;
+class SceneObject;
+class World;
+}  // namespace eng
+
+enum class ScreenLayer { Battle = 0, Modal = 1, Quit = 2 };
+
+struct ScreenSpec {
+  std::string name;
+  eng::SceneObject* root = nullptr;        // open while active in the hierarchy
+  ScreenLayer layer = ScreenLayer::Modal;  //
+  std::function<bool()> isOpen;            // when set, decides instead of `root`
+  std::function<bool()> back;              // the back key while topmost; false: not handled
+  eng::Canvas* canvas = nullptr;           // the screen's own canvas, raised while it is on top
+  int canvasSortOrder = 0;                 // the canvas's order while the screen is not raised
+
+  ScreenSpec& OpenWhen(std::function<bool()> fn) {
+    isOpen = std::move(fn);
+    return *this;
+  }
+  ScreenSpec& OnBack(std::function<bool()> fn) {
+    back = std::move(fn);
+    return *this;
+  }
+  ScreenSpec& Raises(eng::Canvas* own);
+};
+
+class ScreenOwner : public eng::Behaviour {
+ public:
+  static ScreenOwner* instance;
+  // The owner of `world`'s scene, or null (scenes and fixtures without one).
+  static ScreenOwner* In(const eng::World& world);
+  // True when `world` has no owner or nothing covers its field.
+  static bool FieldFree(const eng::World& world);
+  // A screen opened or closed mid-frame: the owner looks again now.
+  static void Changed(const eng::World& world);
+  // A full-screen ad (interstitial or rewarded video) is on screen.
+  static bool FullScreenAdShowing();
+
+  // Registers (or describes again) the screen `name`; the result takes the optional parts.
+  ScreenSpec& Register(std::string name, eng::SceneObject* root, ScreenLayer layer = ScreenLayer::Modal);
+
+  bool IsOpen(std::string_view name);
+  // The name of the topmost open screen ("" when none).
+  std::string Topmost();
+  bool IsTopmost(std::string_view name) { return !name.empty() && Topmost() == name; }
+  bool FieldFree();
+  bool Draggable();
+  // The battle screen is open with nothing over it and its fight has not begun.
+  bool BattleReady();
+  bool StripCovered();
+  // The back key. True when the topmost screen handled it (or a full-screen ad swallowed it); false
+  // when nothing is open or the topmost screen has no back action: the caller opens the quit screen.
+  bool Back();
+
+  // The battle's fight began (Begin) or is over / not yet begun (Battle, EndBattle).
+  void SetFightBegun(bool begun);
+  bool FightBegun() const { return fightBegun_; }
+
+  // Looks at every screen again and writes the derived flags.
+  void Sync();
+
+  void OnCreated() override;
+  void OnDestroyed() override;
+  void OnFrame() override;
+
+ private:
+  struct Entry {
+    ScreenSpec spec;
+    uint64_t rootId = 0;
+    bool open = false;
+    long openedAt = 0;  // order of opening; later is higher
+  };
+  bool Evaluate(const Entry& e) const;
+  const Entry* Top() const;
+  bool Above(const Entry& a, const Entry& b) const;
+
+  std::vector<Entry> entries_;
+  long opened_ = 0;
+  bool fightBegun_ = false;
+};

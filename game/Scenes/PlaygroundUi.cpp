@@ -21,9 +21,9 @@
 #include "OfflineRewardManager.h"
 #include "ProgressBarNew.h"
 #include "QuitGameNew.h"
-#include "ScreenOwner.h"
 #include "Scenes/Effects.h"
 #include "Scenes/Scenes.h"
+#include "ScreenOwner.h"
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
 #include "audio/AudioSource.h"
@@ -219,7 +219,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
 
   // Modals over every other canvas of the scene.
   auto& modalObj = world.Create("PlaygroundModals");
-  MakeCanvas(modalObj, 70);
+  eng::Canvas& modalCanvas = MakeCanvas(modalObj, 70);
 
   // Flying coins, over everything.
   auto& coinLayer = Stretched(modalObj, "Coins");
@@ -345,7 +345,10 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   collect3.onClick.AddListener([&levelUp] { levelUp.CollectX3(); });
   levelUp.screen = &levelScreen;
   // The back key takes the plain reward: the screen comes back as long as the level waits.
-  if (screens) screens->Register("LevelUp", &levelScreen).OnBack([&levelUp] { return levelUp.Collect(1); });
+  if (screens)
+    screens->Register("LevelUp", &levelScreen)
+        .OnBack([&levelUp] { return levelUp.Collect(1); })
+        .Raises(&modalCanvas);
 
   // The welcome-back screen.
   auto& offlineScreen = Modal(modalObj, "OfflineScreen", "WELCOME BACK!");
@@ -367,7 +370,10 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   Text(take3.Object(), "Label", "x3  (AD)", 56.f, {0.f, 20.f});
   offline.amountX3Text = &Text(take3.Object(), "Amount", "", 40.f, {0.f, -35.f});
   take3.onClick.AddListener([&offline] { offline.CollectX3(); });
-  if (screens) screens->Register("Offline", &offlineScreen).OnBack([&offline] { return offline.Collect(1); });
+  if (screens)
+    screens->Register("Offline", &offlineScreen)
+        .OnBack([&offline] { return offline.Collect(1); })
+        .Raises(&modalCanvas);
 
   // The no-video notice, over the modals.
   auto& errorObj = Stretched(modalObj, "ErrorAds");

@@ -76,8 +76,8 @@ void RotateBattleCamNew::OnFrame() {
   ReadSwipe();
   // Before the fight and with nothing over the battle screen (`draggable` where there is no owner).
   ScreenOwner* screens = ScreenOwner::In(GetWorld());
-  const bool ready = screens ? screens->BattleReady()
-                             : GameValuesNew::values && GameValuesNew::values->draggable;
+  const bool ready =
+      screens ? screens->BattleReady() : GameValuesNew::values && GameValuesNew::values->draggable;
   if (!ready) return;
   Turn(swipe_, GetWorld().GetTime().deltaTime);
 }

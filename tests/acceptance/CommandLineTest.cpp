@@ -16,9 +16,9 @@ int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), 
 TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
-                           "--data-dir", "--script", "--state-out", "--log", "--ads", "--net", "save show",
-                           "--display-hz"})
+  for (const char* flag :
+       {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size", "--data-dir",
+        "--script", "--state-out", "--log", "--ads", "--net", "save show", "--display-hz"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "DataRoot.h"
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
@@ -34,7 +35,8 @@ int BadInput(const std::string& what) {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/brawlyard";
   return "./brawlyard-data";
 }
 
@@ -86,6 +88,12 @@ int main(int argc, char** argv) {
     return BadInput("this build has no window backend: use --headless");
 #endif
 
+  if (!opts.dataRoot.empty()) {
+    if (!game::IsDataRoot(opts.dataRoot))
+      return BadInput("--data-root " + opts.dataRoot + " holds no settings.json");
+    game::SetDataRoot(opts.dataRoot);
+  }
+
   const int sceneIndex = game::FindScene(opts.scene);
   if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");
 
@@ -103,7 +111,8 @@ int main(int argc, char** argv) {
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
-  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  if (!game::LoadDefaultSettings(*settings, &error))
+    std::cerr << "brawlyard: " << error << " (using defaults)\n";
   for (auto& kv : opts.settings)
     if (!settings->ApplyOverride(kv, &error)) return BadInput("--set " + kv + ": " + error);
 

@@ -6,9 +6,9 @@
 
 class CancelButtonNew : public SubjectNew, public IObserverNew {
  public:
-  SubjectNew* bf_btn = nullptr;   // the battle button (Battle)
-  SubjectNew* btn_atk = nullptr;  // the attack button (Begin)
-  SubjectNew* bf = nullptr;       // the battle field (WinBattle, LoseBattle)
+  SubjectNew* bf_btn = nullptr;     // the battle button (Battle)
+  SubjectNew* btn_atk = nullptr;    // the attack button (Begin)
+  SubjectNew* bf = nullptr;         // the battle field (WinBattle, LoseBattle)
   SubjectNew* winScreen = nullptr;  // Battle: the next fight after a win has its ready phase too
 
   void OnClick();

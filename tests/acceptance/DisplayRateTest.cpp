@@ -11,20 +11,30 @@
 
 namespace {
 
-// A battle that ends in a win inside 16 s at 270x480: open it, start the fight, tap 16 times a second.
+// A level-12 fighter on the field (and no time away: the login is in the future) wins the first battle inside
+// 9 s: open it, start the fight, tap 16 times a second.
 std::string BattleScript() {
   std::ostringstream s;
-  s << "0.5 click BattleButton\n1.5 click AttackButton\n";
-  for (int i = 0; i < 14 * 16; ++i) s << 2.0 + i * 0.0625 << " click TapTap\n";
+  s << "0.5 click BattleButton\n1 click AttackButton\n";
+  for (int i = 0; i < 7 * 16; ++i) s << 1.5 + i * 0.0625 << " click TapTap\n";
   return s.str();
 }
+
+const char* const kStrongRecord = R"({"speedLevel":1,"monsterLevel":1,"incomeLevel":1,"gold":0.0,
+  "nextEXP":500.0,"currentEXP":0.0,"level":1,"reward":150.0,"nextSpeedPrice":30000.0,
+  "nextMonsterPrice":25000.0,"nextIncomePrice":55000.0,"currentBattle":1,"soundOn":true,"newReward":0.0,
+  "highestMonsterLevel":12,"monstersOnField":[0,0,0,0,12,0,0,0,0,0,0,0,0,0,0,0],"timeToMiniGame":600.0,
+  "mergeTimer":0.0,"speedTimer":0.0,"freespinTimer":0.0,"lastLogin":"2999-01-01 00:00:00"})";
 
 // The state without the wall-clock login stamp (the runs start at different times).
 nlohmann::json RunState(const std::string& mode, const test::TempDir& dir, const std::string& name) {
   const std::string data = (dir.path / name).string();
   std::filesystem::create_directory(data);
+  const test::ExeResult imported =
+      test::RunBrawlyard("save import " + (dir.path / "record.json").string() + " --data-dir " + data);
+  if (imported.code != 0) return {{"error", imported.output}};
   const std::string out = (dir.path / (name + ".json")).string();
-  const test::ExeResult r = test::RunBrawlyard(mode + " --seconds 16 --size 270x480 --script " +
+  const test::ExeResult r = test::RunBrawlyard(mode + " --seconds 9 --size 270x480 --script " +
                                                (dir.path / "battle.script").string() + " --data-dir " + data +
                                                " --state-out " + out);
   if (r.code != 0) return {{"error", r.output}};
@@ -38,6 +48,7 @@ class DisplayRate : public ::testing::TestWithParam<int> {};
 TEST_P(DisplayRate, OffscreenBattleEndsInTheHeadlessState) {
   test::TempDir dir;
   test::WriteFile(dir.path / "battle.script", BattleScript());
+  test::WriteFile(dir.path / "record.json", kStrongRecord);
   const nlohmann::json headless = RunState("--headless", dir, "headless");
   ASSERT_TRUE(headless.contains("battle")) << headless.dump(2);
   EXPECT_TRUE(headless["battle"]["finish"].get<bool>()) << "the script's battle ends inside the run";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/FighterTables.h"
+#include "DataRoot.h"
 #include "scene/World.h"
 
 MonsterCollectionsNew* MonsterCollectionsNew::instance = nullptr;
@@ -50,9 +51,10 @@ std::vector<std::string> FileStamp(const std::string& dir) {
 
 }  // namespace
 
-const FighterTables& MonsterCollectionsNew::TablesOf(const std::string& dir,
+const FighterTables& MonsterCollectionsNew::TablesOf(const std::string& folder,
                                                      std::vector<std::string>* logLines) {
   static std::map<std::string, CachedTables> cache;
+  const std::string dir = folder.empty() ? game::DataRoot() : folder;
   CachedTables& entry = cache[dir];
   std::vector<std::string> stamp = FileStamp(dir);
   if (entry.stamp.empty() || entry.stamp != stamp) {

@@ -9,6 +9,7 @@
 #include "BattleNameNew.h"
 #include "BattleState.h"
 #include "CancelButtonNew.h"
+#include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
 #include "HPNew.h"
 #include "LoseReward.h"
@@ -428,6 +429,10 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   losePanel.SetActive(false);
   lose.canvasParent = &ui;
   lose.loseReward = &loseReward;
+  if (refs.errorAds) {
+    refs.errorAds->WinScreen = &win;
+    refs.errorAds->loseReward = &loseReward;
+  }
   ui.SetActive(false);
 
   // The battle button on the playground screen (or on its own canvas while there is none).

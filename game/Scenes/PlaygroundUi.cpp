@@ -370,6 +370,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   errorAds.Income = &income;
   errorAds.offline = &offline;
   errorAds.others = {&levelUp, &mergeBoost, &speedBoost};
+  refs.errorAds = &errorAds;  // the battle's result screens and the wheel add theirs
 }
 
 }  // namespace game

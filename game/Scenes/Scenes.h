@@ -11,6 +11,8 @@ class SceneObject;
 class SceneBuilder;
 }  // namespace eng
 
+class ErrorAdsNew;
+
 namespace game {
 
 struct SceneRefs {
@@ -23,6 +25,7 @@ struct SceneRefs {
   eng::SceneObject* playgroundUI = nullptr;  // the playground screen
   eng::SceneObject* battleUI = nullptr;      // the battle screen
   eng::SceneObject* newMonsterUI = nullptr;  // "NewMonsterUI"
+  ErrorAdsNew* errorAds = nullptr;           // the no-video notice, told of every rewarded offer's failure
 };
 
 inline constexpr int kStartScene = 0;

@@ -9,6 +9,7 @@
 
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
+#include "ErrorAdsNew.h"
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
@@ -131,7 +132,7 @@ void CloseButton(eng::World& world, eng::SceneObject& panel, const char* name, U
   close.Get<eng::UiButton>()->onClick.AddListener([&ui] { ui.Close(); });
 }
 
-void BuildWheel(eng::World& world, eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
+SpinRewardNew& BuildWheel(eng::World& world, eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
   auto& wheelObj = world.Create("Wheel", &panel);
   constexpr float kWheelTop = kContentTop + 20.f, kWheelBottom = kWheelTop + kWheelSize + 40.f;
   Centred(wheelObj, {0.5f, 1.f}, {0.f, -(kWheelTop + kWheelBottom) * 0.5f},
@@ -180,6 +181,7 @@ void BuildWheel(eng::World& world, eng::SceneObject& panel, FortuneWheelManagerN
   auto& reward = video.Add<SpinRewardNew>();
   reward.wheel = &wheel;
   video.Get<eng::UiButton>()->onClick.AddListener([&reward] { reward.OnClick(); });
+  return reward;
 }
 
 void BuildShowroom(eng::World& world, CollectionScreenNew& screen) {
@@ -300,7 +302,8 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
   mini.label = miniObj.Child(0)->Get<eng::UiText>();
 
   auto& wheelPanel = Screen(world, root, "WheelPanel", "FORTUNE WHEEL");
-  BuildWheel(world, wheelPanel, wheel);
+  SpinRewardNew& spinReward = BuildWheel(world, wheelPanel, wheel);
+  if (refs.errorAds) refs.errorAds->spin = &spinReward;
   CloseButton(world, wheelPanel, "WheelCloseButton", ui);
   ui.wheelPanel = &wheelPanel;
 

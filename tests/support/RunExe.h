@@ -16,9 +16,10 @@ struct ExeResult {
   std::string output;  // stdout and stderr together
 };
 
-inline ExeResult RunBrawlyard(const std::string& args) {
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + BRAWLYARD_EXE + " " +
-                          args + " 2>&1";
+// `env`: more VAR=value words for the run, over the defaults (silent audio, offscreen video).
+inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = "") {
+  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + env + " " +
+                          BRAWLYARD_EXE + " " + args + " 2>&1";
   ExeResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -9,6 +9,7 @@
 #include "BattleNameNew.h"
 #include "BattleState.h"
 #include "CancelButtonNew.h"
+#include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
 #include "HPNew.h"
@@ -232,8 +233,10 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   enemySpot.localPosition = {kSpotDistance, 0.f, 0.f};
   world.Create("EnemyOrientation", &enemySpot).SetLocalEulerAngles({0.f, -90.f, 0.f});
   auto& ring = world.Create("Ring", &arena);
-  ring.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.35f, 0.55f, 0.85f, 1.f), glm::vec3(6.f, 0.2f, 4.f))
-      .offset = {0.f, -0.1f, 0.f};
+  auto& ringMesh = ring.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.35f, 0.55f, 0.85f, 1.f),
+                                               glm::vec3(6.f, 0.2f, 4.f));
+  ringMesh.offset = {0.f, -0.1f, 0.f};
+  if (refs.theme) refs.theme->ring = &ringMesh;
   auto& fightObj = world.Create("FightSound", &arena);
   auto& fightSound = fightObj.Add<eng::AudioSource>();
   auto& bf = arena.Add<BattleFieldNew>();
@@ -279,11 +282,18 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   // the sky above, the ring's floor below.
   auto& backdrop = world.Create("BattleBackdrop", &ui);
   backdrop.Add<eng::UiRect>().Stretch();
-  Image(backdrop, cam.clearColour).raycastTarget = false;
+  auto& backdropImage = Image(backdrop, cam.clearColour);
+  backdropImage.raycastTarget = false;
   auto& floor = Node(backdrop, "BattleFloor", {0.5f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
   floor.Get<eng::UiRect>()->anchorMax = {1.f, 0.5f};
   floor.Get<eng::UiRect>()->anchorMin = {0.f, 0.f};
-  Image(floor, {0.43f, 0.65f, 0.89f, 1.f}).raycastTarget = false;
+  auto& floorImage = Image(floor, {0.43f, 0.65f, 0.89f, 1.f});
+  floorImage.raycastTarget = false;
+  if (refs.theme) {
+    refs.theme->battleSky = &cam;
+    refs.theme->battleBackdrop = &backdropImage;
+    refs.theme->battleBand = &floorImage;
+  }
   auto& view = world.Create("BattleView", &ui);
   auto& viewRect = view.Add<eng::UiRect>();
   viewRect.Stretch();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BoostButtonNew.h"
+#include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
 #include "GetCoinButtonNew.h"
@@ -25,6 +26,7 @@
 #include "Scenes/Scenes.h"
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
+#include "ThemeButtonNew.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
@@ -300,22 +302,32 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   auto& box = Node(panel, "Box", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 900.f});
   Image(box, kPanel, 40.f);
   Text(box, "Title", "SETTINGS", 72.f, {0.f, 350.f}).colour = kGold;
-  eng::UiButton& soundButton = Button(box, "SoundToggle", {0.5f, 0.5f}, {0.f, 190.f}, {560.f, 130.f}, kGreen);
+  eng::UiButton& soundButton = Button(box, "SoundToggle", {0.5f, 0.5f}, {0.f, 220.f}, {560.f, 120.f}, kGreen);
   soundButton.onClick.AddListener([&settings] { settings.ToggleSound(); });
   settings.soundImage = soundButton.Object().Get<eng::UiImage>();
   settings.soundLabel = &Text(soundButton.Object(), "Label", "", 48.f);
-  eng::UiButton& musicButton = Button(box, "MusicToggle", {0.5f, 0.5f}, {0.f, 30.f}, {560.f, 130.f}, kGreen);
+  eng::UiButton& musicButton = Button(box, "MusicToggle", {0.5f, 0.5f}, {0.f, 80.f}, {560.f, 120.f}, kGreen);
   musicButton.onClick.AddListener([&settings] { settings.ToggleMusic(); });
   settings.musicImage = musicButton.Object().Get<eng::UiImage>();
   settings.musicLabel = &Text(musicButton.Object(), "Label", "", 48.f);
-  eng::UiButton& home = Button(box, "SettingsHome", {0.5f, 0.5f}, {-145.f, -150.f}, {270.f, 120.f}, kBlue);
+  // The theme switch announces ThemeClick; the theme (on the settings object, so it is always there to
+  // put the saved look on at the start) answers it.
+  eng::UiButton& themeButton =
+      Button(box, "ThemeToggle", {0.5f, 0.5f}, {0.f, -60.f}, {560.f, 120.f}, {0.36f, 0.3f, 0.62f, 1.f});
+  auto& themeSwitch = themeButton.Object().Add<ThemeButtonNew>();
+  themeButton.onClick.AddListener([&themeSwitch] { themeSwitch.OnClick(); });
+  auto& theme = settingsObj.Add<ChangeThemeNew>();
+  theme.testButton = &themeSwitch;
+  theme.label = &Text(themeButton.Object(), "Label", "", 48.f);
+  refs.theme = &theme;
+  eng::UiButton& home = Button(box, "SettingsHome", {0.5f, 0.5f}, {-145.f, -200.f}, {270.f, 110.f}, kBlue);
   Text(home.Object(), "Label", "HOME", 44.f);
   home.Object().Add<HomeButtonNew>().spawner = spawner;
   eng::UiButton& quit =
-      Button(box, "SettingsQuit", {0.5f, 0.5f}, {145.f, -150.f}, {270.f, 120.f}, {0.85f, 0.25f, 0.2f, 1.f});
+      Button(box, "SettingsQuit", {0.5f, 0.5f}, {145.f, -200.f}, {270.f, 110.f}, {0.85f, 0.25f, 0.2f, 1.f});
   Text(quit.Object(), "Label", "QUIT", 44.f);
   quit.onClick.AddListener([&quitGame] { quitGame.OnClick(); });
-  eng::UiButton& close = Button(box, "SettingsClose", {0.5f, 0.5f}, {0.f, -320.f}, {400.f, 110.f}, kGreen);
+  eng::UiButton& close = Button(box, "SettingsClose", {0.5f, 0.5f}, {0.f, -340.f}, {400.f, 110.f}, kGreen);
   Text(close.Object(), "Label", "CLOSE", 44.f);
   close.onClick.AddListener([&settings] { settings.TogglePanel(); });
   settings.panel = &panel;

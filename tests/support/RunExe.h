@@ -16,10 +16,8 @@ struct ExeResult {
   std::string output;  // stdout and stderr together
 };
 
-// `env`: more VAR=value words for the run, over the defaults (silent audio, offscreen video).
-inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = "") {
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + env + " " +
-                          BRAWLYARD_EXE + " " + args + " 2>&1";
+// Runs a shell command line as it stands (stderr is not joined unless the line says so).
+inline ExeResult RunShell(const std::string& cmd) {
   ExeResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -29,6 +27,12 @@ inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = 
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// `env`: more VAR=value words for the run, over the defaults (silent audio, offscreen video).
+inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = "") {
+  return RunShell(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + env + " " +
+                  BRAWLYARD_EXE + " " + args + " 2>&1");
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

@@ -16,7 +16,7 @@ const ChangeThemeNew::Look& ChangeThemeNew::LookOf(int theme) {
        {0.43f, 0.65f, 0.89f, 1.f}},
       {"NIGHT",
        {0.06f, 0.07f, 0.18f, 1.f},
-       {0.32f, 0.26f, 0.52f, 1.f},
+       {0.27f, 0.26f, 0.48f, 1.f},
        {0.04f, 0.03f, 0.1f, 1.f},
        {0.45f, 0.2f, 0.55f, 1.f},
        {0.3f, 0.16f, 0.4f, 1.f}},

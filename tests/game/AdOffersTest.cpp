@@ -15,6 +15,7 @@
 #include "UpgradesFixture.h"
 #include "WaitUI.h"
 #include "WinScreenNew.h"
+#include "ui/UiEvents.h"
 
 namespace {
 
@@ -92,6 +93,20 @@ TEST_F(AdOffers, EveryOfferWithNoVideoShowsTheTipOnceAnnouncesAdFailAndWorksAgai
     EXPECT_EQ(Notice().Failures(), failures + 1);
     WatchVideo();
   }
+}
+
+TEST_F(AdOffers, TheTipTakesNoPressesFromTheScreenUnderIt) {
+  NoVideoLeft();
+  Click("FreeCoins");
+  eng::SceneObject* tip = WaitUI::instance->tip;
+  ASSERT_TRUE(tip->ActiveInHierarchy());
+  // Wherever a press lands, the UI under it answers, never the tip.
+  const eng::Screen screen = world->GetScreen();
+  for (int y = 0; y < screen.height; y += 8)
+    for (int x = 0; x < screen.width; x += 8)
+      if (const eng::UiGraphic* g = eng::RaycastUi(*world, glm::vec2(x, y))) {
+        ASSERT_TRUE(&g->Object() != tip && g->Object().Parent() != tip) << x << "," << y;
+      }
 }
 
 TEST_F(AdOffers, AVideoThatFailsToShowTellsThePlayerAndFreesTheWheel) {

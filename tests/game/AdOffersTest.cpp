@@ -2,6 +2,7 @@
 // the same offer showing a video once one has loaded.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -10,21 +11,24 @@
 #include "LevelUpNew.h"
 #include "LoseReward.h"
 #include "MonsterUpgradeNew.h"
+#include "OfflineRewardManager.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
 #include "UpgradesFixture.h"
 #include "WaitUI.h"
 #include "WinScreenNew.h"
+#include "app/DateTime.h"
 #include "ui/UiEvents.h"
 
 namespace {
 
 class AdOffers : public test::UpgradesFixture {
  protected:
-  // Plays out the loaded video (if any) with the network finding nothing more.
+  // Plays out the loaded videos (a delayed reload may have loaded a second one) with the network
+  // finding nothing more.
   void NoVideoLeft() {
     net->SetMode(eng::LocalAdNetwork::Mode::NoFill);
-    if (AdsManager::instance->CanShowRewardAd(0)) {
+    for (int i = 0; i < 3 && AdsManager::instance->CanShowRewardAd(0); ++i) {
       AdsManager::instance->ShowRewardAd(0, nullptr);
       WatchVideo();
     }
@@ -55,6 +59,12 @@ TEST_F(AdOffers, EveryOfferWithNoVideoShowsTheTipOnceAnnouncesAdFailAndWorksAgai
        [&] {
          Values().currentEXP = Values().nextEXP;
          world->FindBehaviours<LevelUpNew>().at(0)->CollectX3();
+       }},
+      {"welcome-back x3",
+       [&] {
+         auto* offline = world->FindBehaviours<OfflineRewardManager>().at(0);
+         offline->ShowOfflineEarning(eng::FormatDateTime(world->Now() - std::chrono::hours(1)), {1, 2, 3});
+         offline->CollectX3();
        }},
       {"win x3",
        [&] {

@@ -7,12 +7,10 @@
 #include "AdModule/Scripts/Ads/MediationAdSplash.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "DataRoot.h"
+#include "Scenes/UiKit.h"
 #include "WaitUI.h"
 #include "app/Settings.h"
 #include "scene/World.h"
-#include "ui/Canvas.h"
-#include "ui/UiGraphic.h"
-#include "ui/UiRect.h"
 
 namespace game {
 
@@ -62,32 +60,13 @@ T& Place(eng::SceneObject& root, std::string name, const std::string& id) {
 // The waiting tip: a dark rounded strip with one line of text, over every game screen (under a
 // full-screen ad), near the top where no button is covered for long. Nothing in it takes presses.
 void CreateWaitUi(eng::World& world) {
-  eng::SceneObject& root = world.Create("WaitUI");
-  auto& canvas = root.Add<eng::Canvas>();
-  canvas.referenceResolution = {1080.f, 1920.f};
-  canvas.matchWidthOrHeight = 0.5f;
-  canvas.sortOrder = 20000;
+  using namespace kit;
+  eng::SceneObject& root = CanvasRoot(world, "WaitUI", 20000);
   auto& wait = root.Add<WaitUI>();
-
-  eng::SceneObject& tip = world.Create("WaitTip", &root);
-  auto& rect = tip.Add<eng::UiRect>();
-  rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-  rect.sizeDelta = {900.f, 150.f};
-  rect.anchoredPosition = {0.f, 420.f};
-  auto& panel = tip.Add<eng::UiImage>();
-  panel.colour = {0.08f, 0.09f, 0.14f, 0.92f};
-  panel.cornerRadius = 36.f;
-  panel.raycastTarget = false;
-
-  eng::SceneObject& labelObj = world.Create("WaitTipLabel", &tip);
-  labelObj.Add<eng::UiRect>().Stretch();
-  auto& label = labelObj.Add<eng::UiText>();
-  label.text = "Video not ready yet.\nTry again in a moment.";
-  label.fontSize = 46.f;
-  label.bold = true;
-  label.colour = {1.f, 0.92f, 0.55f, 1.f};
-  label.outlineWidth = 3.f;
-
+  eng::SceneObject& tip = Backdrop(root, "WaitTip", At(eng::anchor::kCentre, {0.f, 420.f}, {900.f, 150.f}),
+                                   {0.08f, 0.09f, 0.14f, 0.92f}, kDialogCorner)
+                              .Object();
+  Label(tip, "WaitTipLabel", "Video not ready yet.\nTry again in a moment.", {46.f, kGold});
   tip.SetActive(false);
   wait.tip = &tip;
 }

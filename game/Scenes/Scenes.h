@@ -12,6 +12,8 @@ class SceneBuilder;
 }  // namespace eng
 
 class ScreenOwner;
+class ChangeThemeNew;
+class ErrorAdsNew;
 
 namespace game {
 
@@ -25,6 +27,8 @@ struct SceneRefs {
   eng::SceneObject* playgroundUI = nullptr;  // the playground screen
   eng::SceneObject* battleUI = nullptr;      // the battle screen
   eng::SceneObject* newMonsterUI = nullptr;  // "NewMonsterUI"
+  ChangeThemeNew* theme = nullptr;           // the playground's look; the parts add what it paints
+  ErrorAdsNew* errorAds = nullptr;           // the no-video notice, told of every rewarded offer's failure
 };
 
 // The screen owner on the GameManager (null when the scene has none).

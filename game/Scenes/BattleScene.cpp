@@ -443,7 +443,6 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   lose.cancelButton = &cancel;
   win.cancelButton = &cancel;
   cancel.winScreen = &win;
-  swap.winScreen = &win;
   rotate.winScreen = &win;
   swap.battleBtn = &battleButton;
   swap.loseScreen = &lose;

@@ -6,14 +6,14 @@
 void PlaygroundUINew::OnEnabled() {
   if (subscribed_) return;
   subscribed_ = true;
-  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton, winScreen})
+  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton})
     if (s) s->AddObserver(this);
 }
 
 void PlaygroundUINew::OnDisabled() {
   if (!subscribed_) return;
   subscribed_ = false;
-  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton, winScreen})
+  for (auto* s : {battleBtn, loseScreen, cancelButton, gameValues, attackButton})
     if (s) s->RemoveObserver(this);
 }
 

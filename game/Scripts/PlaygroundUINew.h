@@ -15,7 +15,6 @@ class PlaygroundUINew : public eng::Behaviour, public IObserverNew {
   SubjectNew* cancelButton = nullptr;
   SubjectNew* gameValues = nullptr;
   SubjectNew* attackButton = nullptr;  // Begin: the fight starts
-  SubjectNew* winScreen = nullptr;     // Battle: the next fight after a win
   eng::SceneObject* playgroundUI = nullptr;
   eng::SceneObject* battleUI = nullptr;
 

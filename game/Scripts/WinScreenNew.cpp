@@ -5,6 +5,7 @@
 #include "CancelButtonNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
+#include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
@@ -70,6 +71,8 @@ void WinScreenNew::Collect(double amount) {
   pending_ = false;
   AddReward(GetWorld(), amount);
   NextBattle(GetWorld());
+  // The next fight has its ready phase: the camera may be turned again before it.
+  if (ScreenOwner* screens = ScreenOwner::In(GetWorld())) screens->SetFightBegun(false);
   NotifyObserver(GameActionNew::Battle);
   Panel(false);
 }

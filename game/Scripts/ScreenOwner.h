@@ -11,8 +11,10 @@
 //  - The back key: Back() runs the topmost screen's back action (close, collect, return to the field).
 //  - The no-internet strip hides while any screen other than the battle is open (StripCovered()).
 //
-// Registering a screen is one line in the scene part that builds it, e.g.
-//   owner->Register("Wheel", &wheelPanel).OnBack([&ui] { ui.Close(); return true; }).Raises(&canvas);
+// Registering a screen is one line in the scene part that builds it (the owner of a scene part is
+// game::ScreensOf(refs), null in scenes without a GameManager), e.g.
+//   if (auto* s = ScreensOf(refs)) s->Register("Wheel", &panel).OnBack([&ui] { return ui.Close(), true; });
+// then optionally .Raises(&ownCanvas) and .OpenWhen(fn). Registering a name again replaces it.
 // `root` is open while it is active in the hierarchy; `isOpen` replaces that test where a screen's
 // state is more than one object (a win waiting to be shown). Opening or closing a screen needs no call
 // here; a screen that opens mid-frame calls ScreenOwner::Changed so the rest of the frame sees it.
@@ -34,12 +36,12 @@ enum class ScreenLayer { Battle = 0, Modal = 1, Quit = 2 };
 
 struct ScreenSpec {
   std::string name;
-  eng::SceneObject* root = nullptr;        // open while active in the hierarchy
-  ScreenLayer layer = ScreenLayer::Modal;  //
-  std::function<bool()> isOpen;            // when set, decides instead of `root`
-  std::function<bool()> back;              // the back key while topmost; false: not handled
-  eng::Canvas* canvas = nullptr;           // the screen's own canvas, raised while it is on top
-  int canvasSortOrder = 0;                 // the canvas's order while the screen is not raised
+  eng::SceneObject* root = nullptr;  // open while active in the hierarchy
+  ScreenLayer layer = ScreenLayer::Modal;
+  std::function<bool()> isOpen;   // when set, decides instead of `root`
+  std::function<bool()> back;     // the back key while topmost; false: not handled
+  eng::Canvas* canvas = nullptr;  // the screen's own canvas, raised while it is on top
+  int canvasSortOrder = 0;        // the canvas's order while the screen is not raised
 
   ScreenSpec& OpenWhen(std::function<bool()> fn) {
     isOpen = std::move(fn);

@@ -11,14 +11,15 @@
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "app/Numbers.h"
 
 namespace game {
 namespace {
 
 std::optional<int> Slot(const std::string& s) {
   auto v = eng::ParseNumber(s);
-  if (!v || *v != static_cast<double>(static_cast<int>(*v)) || *v < 0 || *v > 15) return std::nullopt;
-  return static_cast<int>(*v);
+  if (!v || *v != std::trunc(*v) || *v < 0 || *v > 15) return std::nullopt;
+  return eng::ToInt(*v);
 }
 
 PlatformNew* PlatformOf(eng::World& world, int slot) {

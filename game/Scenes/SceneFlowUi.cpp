@@ -1,4 +1,5 @@
-// Scene 1 parts of the scene flow: the home button, the no-internet strip and the quit confirmation.
+// Scene 1 parts of the scene flow: the home button, the no-internet strip, the failing-saves notice
+// and the quit confirmation.
 #include "Scenes/SceneFlowUi.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "NoInternetNew.h"
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
+#include "SaveFailureNotice.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "scene/SceneObject.h"
@@ -106,6 +108,28 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
     noInternet.Retry();
   });
   strip.SetActive(false);
+
+  // The failing-saves notice, in the offline strip's band (drawn over it: it matters more); it takes
+  // no presses.
+  auto& saveNoticeObj = world.Create("SaveNotice", &canvasObj);
+  saveNoticeObj.Add<eng::UiRect>().Stretch();
+  saveNoticeObj.Add<SaveFailureNotice>();
+  auto& saveNotice = world.Create("SaveNoticePanel", &saveNoticeObj);  // child 0
+  {
+    auto& rect = saveNotice.Add<eng::UiRect>();
+    rect.anchorMin = {0.f, 1.f};
+    rect.anchorMax = {1.f, 1.f};
+    rect.pivot = {0.5f, 1.f};
+    rect.anchoredPosition = {0.f, -layout::kStripTop};
+    rect.sizeDelta = {-2.f * layout::kEdge, layout::kStripHeight};
+    auto& back = saveNotice.Add<eng::UiImage>();
+    back.colour = {0.55f, 0.35f, 0.05f, 0.9f};
+    back.cornerRadius = layout::kStripHeight * 0.5f;
+    back.raycastTarget = false;
+    auto& text = Label(saveNotice, "SaveNoticeText", "Saving failed: progress is not stored yet", 30.f);
+    text.outlineWidth = 2.f;
+  }
+  saveNotice.SetActive(false);
 
   // The quit confirmation, opened and closed by the back key.
   auto& quitObj = world.Create("QuitScreen", &canvasObj);

@@ -9,6 +9,7 @@
 #include "scene/World.h"
 #include "store/Store.h"
 #include "ui/UiGraphic.h"
+#include "app/Numbers.h"
 
 float InactiveTimerNew::SecondsToAd() {
   const GameValuesNew* v = GameValuesNew::values;
@@ -32,5 +33,5 @@ void InactiveTimerNew::OnFrame() {
   const bool show = left >= 0.f && left <= kWarnSeconds;
   if (notice && notice->ActiveSelf() != show) notice->SetActive(show);
   if (show && label)
-    label->text = "Ad in " + std::to_string(static_cast<int>(std::ceil(std::max(left, 0.01f))));
+    label->text = "Ad in " + std::to_string(eng::ToInt(std::max(left, 0.01f), eng::Rounding::Up));
 }

@@ -14,12 +14,13 @@
 #include "scene/World.h"
 #include "store/Store.h"
 #include "ui/UiGraphic.h"
+#include "app/Numbers.h"
 
 OfflineRewardManager* OfflineRewardManager::instance = nullptr;
 
 namespace {
 std::string AwayText(double seconds) {
-  const int minutes = static_cast<int>(seconds / 60);
+  const int minutes = eng::ToInt(seconds / 60);
   char buf[48];
   if (minutes >= 60)
     std::snprintf(buf, sizeof buf, "You were away %dh %02dm", minutes / 60, minutes % 60);

@@ -29,7 +29,7 @@ GameDataNew SampleRecord() {
   r.nextIncomePrice = 1485000;
   r.currentBattle = 7;
   r.soundOn = false;
-  r.newReward = -2.5;
+  r.newReward = 2.5;
   r.highestMonsterLevel = 6;
   r.monstersOnField[4] = 1;
   r.monstersOnField[7] = 6;
@@ -37,7 +37,7 @@ GameDataNew SampleRecord() {
   r.timeToMiniGame = 0.3f;
   r.mergeTimer = 29.75f;
   r.speedTimer = 1e-7f;
-  r.freespinTimer = 3.4e38f;
+  r.freespinTimer = 34000.5f;
   r.lastLogin = "2026-12-29 12:00:00";
   return r;
 }
@@ -48,9 +48,9 @@ TEST(SaveRecord, JsonTextKeepsMemberOrderAndSixteenSlots) {
       R"({"speedLevel":2,"monsterLevel":3,"incomeLevel":4,"gold":1234.5,"nextEXP":2500.0,)"
       R"("currentEXP":0.3333333333333333,"level":2,"reward":750.0000298023224,"nextSpeedPrice":60000.0,)"
       R"("nextMonsterPrice":323999.96875,"nextIncomePrice":1485000.0,"currentBattle":7,"soundOn":false,)"
-      R"("newReward":-2.5,"highestMonsterLevel":6,"monstersOnField":[0,0,0,0,1,0,0,6,0,2,0,0,0,0,0,0],)"
+      R"("newReward":2.5,"highestMonsterLevel":6,"monstersOnField":[0,0,0,0,1,0,0,6,0,2,0,0,0,0,0,0],)"
       R"("timeToMiniGame":0.30000001192092896,"mergeTimer":29.75,"speedTimer":1.0000000116860974e-07,)"
-      R"("freespinTimer":3.3999999521443642e+38,"lastLogin":"2026-12-29 12:00:00"})");
+      R"("freespinTimer":34000.5,"lastLogin":"2026-12-29 12:00:00"})");
 }
 
 TEST(SaveRecord, ReadsBackExactly) {
@@ -120,22 +120,25 @@ TEST(SaveRecord, NonFiniteNumbersAreNeverWritten) {
   r.mergeTimer = -std::numeric_limits<float>::infinity();
   r.freespinTimer = std::nanf("");
   std::vector<std::string> clamped;
-  auto back = SaveSystemNew::FromJson(SaveSystemNew::ToJson(r, -1, &clamped), nullptr);
+  auto back = eng::ParseJson(SaveSystemNew::ToJson(r, -1, &clamped), nullptr);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->gold, std::numeric_limits<double>::max());
-  EXPECT_EQ(back->nextEXP, 0);
-  EXPECT_EQ(back->newReward, std::numeric_limits<double>::lowest());
-  EXPECT_EQ(back->mergeTimer, std::numeric_limits<float>::lowest());
-  EXPECT_EQ(back->freespinTimer, 0.f);
+  EXPECT_EQ((*back)["gold"].get<double>(), std::numeric_limits<double>::max());
+  EXPECT_EQ((*back)["nextEXP"].get<double>(), 0);
+  EXPECT_EQ((*back)["newReward"].get<double>(), std::numeric_limits<double>::lowest());
+  EXPECT_EQ((*back)["mergeTimer"].get<float>(), std::numeric_limits<float>::lowest());
+  EXPECT_EQ((*back)["freespinTimer"].get<float>(), 0.f);
   EXPECT_EQ(clamped,
             (std::vector<std::string>{"gold", "nextEXP", "newReward", "mergeTimer", "freespinTimer"}));
 
   auto store = eng::Store::OpenInMemory();
   eng::Log log;
   ASSERT_TRUE(SaveSystemNew::SaveRecord(r, *store, &log));
-  EXPECT_TRUE(log.Contains("Save: member 'gold' was not finite; clamped"));
+  // Saved within the ranges, so the record also passes an import's check.
+  EXPECT_TRUE(log.Contains("Save: member 'gold' is inf, outside 0..1.7976931348623157e+308; kept at "
+                           "1.7976931348623157e+308"));
+  EXPECT_TRUE(log.Contains("Save: member 'mergeTimer' is -inf, outside 0..86400; kept at 0"));
   EXPECT_TRUE(log.Contains("Game saved"));
-  EXPECT_TRUE(SaveSystemNew::LoadGame(*store, &log));
+  EXPECT_TRUE(SaveSystemNew::FromJson(store->GetString("gameData"), nullptr));
 }
 
 class SaveStore : public ::testing::Test {

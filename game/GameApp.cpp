@@ -2,6 +2,7 @@
 
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
+#include "DataRoot.h"
 #include "PlaygroundVerbs.h"
 
 #include "Scenes/Scenes.h"
@@ -22,7 +23,11 @@
 namespace game {
 
 bool LoadDefaultSettings(eng::Settings& settings, std::string* error) {
-  return settings.LoadFile(std::string(BRAWLYARD_DATA_DIR) + "/settings.json", error);
+  if (DataRoot().empty()) {
+    if (error) *error = "game data folder not found (set BRAWLYARD_DATA_ROOT or --data-root)";
+    return false;
+  }
+  return settings.LoadFile(DataRoot() + "/settings.json", error);
 }
 
 void Install(eng::World& world, const LaunchConfig& config) {

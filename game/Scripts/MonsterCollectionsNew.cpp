@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/FighterTables.h"
+#include "DataRoot.h"
 #include "scene/World.h"
 
 MonsterCollectionsNew* MonsterCollectionsNew::instance = nullptr;
@@ -52,12 +53,13 @@ std::vector<std::string> FileStamp(const std::string& dir) {
 
 void MonsterCollectionsNew::LoadTables() {
   static std::map<std::string, CachedTables> cache;
-  CachedTables& entry = cache[tablesDir];
-  std::vector<std::string> stamp = FileStamp(tablesDir);
+  const std::string dir = tablesDir.empty() ? game::DataRoot() : tablesDir;
+  CachedTables& entry = cache[dir];
+  std::vector<std::string> stamp = FileStamp(dir);
   if (entry.stamp.empty() || entry.stamp != stamp) {
     entry.logLines.clear();
     entry.tables = LoadFighterTablesOrBuiltIn(
-        tablesDir, [&entry](const std::string& line) { entry.logLines.push_back(line); });
+        dir, [&entry](const std::string& line) { entry.logLines.push_back(line); });
     entry.stamp = std::move(stamp);
   }
   for (const std::string& line : entry.logLines) GetWorld().GetLog().Warning(line);

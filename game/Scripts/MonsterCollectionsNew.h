@@ -7,15 +7,12 @@
 #include "Classes/CharacterNew.h"
 #include "Observer/SubjectNew.h"
 
-#ifndef BRAWLYARD_DATA_DIR
-#define BRAWLYARD_DATA_DIR "game/Data"
-#endif
-
 class MonsterCollectionsNew : public SubjectNew {
  public:
   static MonsterCollectionsNew* instance;
-  // Where the fighter tables are read from when the collection is created; tests point it elsewhere.
-  static inline std::string tablesDir = BRAWLYARD_DATA_DIR;
+  // Where the fighter tables are read from when the collection is created (empty: the game's data
+  // folder); tests point it elsewhere.
+  static inline std::string tablesDir;
 
   ~MonsterCollectionsNew() override;
 

@@ -157,10 +157,12 @@ struct StoreDamaged {
   std::string reason;
 };
 
-// Runs PRAGMA quick_check; throws StoreDamaged with its first finding when it is not "ok".
-void QuickCheck(sqlite3* db) {
+// Runs PRAGMA integrity_check; throws StoreDamaged with its first finding when it is not "ok". The
+// store is a few pages, so the full check costs well under a millisecond; quick_check would miss an
+// index that no longer matches its table (what a -wal of another database leaves).
+void CheckIntegrity(sqlite3* db) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
     sqlite3_finalize(raw);
     throw StoreDamaged{sqlite3_errmsg(db)};
   }
@@ -310,10 +312,12 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     if (rc != SQLITE_OK) FailOpen(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3* db = raw;
     sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    // Until the file has passed its checks, closing must not write a -wal into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
 
     bool hasTable = CheckSchema(db, path);
-    if (existed) QuickCheck(db);
+    if (existed) CheckIntegrity(db);
     if (readOnly && !hasTable) return store;
 
     // Everything up to here only read the file; now it becomes ours.
@@ -342,6 +346,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     }
     if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
     if (readOnly) return store;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     impl.begin = Prepare(db, path, "BEGIN IMMEDIATE");
     impl.commit = Prepare(db, path, "COMMIT");

@@ -22,7 +22,7 @@ struct StoreOptions {
   // Reads only: creates no file or table, sets no journal mode; Save throws. A missing file opens as an
   // empty store.
   bool readOnly = false;
-  // A file that fails its check at open (PRAGMA quick_check, e.g. a -wal left by another database):
+  // A file that fails its check at open (PRAGMA integrity_check, e.g. a -wal left by another database):
   // when set, it is renamed aside with its -wal and -shm (never deleted), one line says so, and a fresh
   // store starts; otherwise Open throws.
   bool setAsideDamaged = false;

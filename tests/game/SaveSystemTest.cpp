@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "MonsterCollectionsNew.h"
 #include "json/Json.h"
 #include "store/Store.h"
+#include "support/RunExe.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -257,6 +260,52 @@ TEST_F(SaveGameWorld, DamagedRecordNeverCostsThePlayersCopy) {
   EXPECT_TRUE(values->available);
   EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), damaged);
   EXPECT_FALSE(store->HasKey(SaveSystemNew::CorruptKey(2)));
+}
+
+}  // namespace
+
+namespace {
+
+// A store on disk whose "gameData" row SQL wrote directly, as a damaged or foreign file holds it.
+class UnreadableRecord : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir / "prefs.sqlite";
+  void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(UnreadableRecord, IsKeptAsideBeforeTheNewGameSavesOverIt) {
+  struct Case {
+    const char* row;  // kind, ival, fval, sval
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"2, NULL, NULL, x'7b22676f6c64223a357d'", "{\"gold\":5}"},  // a blob
+      {"9, NULL, NULL, '{\"gold\":6}'", "{\"gold\":6}"},          // a damaged kind
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path);
+    eng::Store::Open(path);
+    Sql(std::string("INSERT INTO prefs VALUES('gameData', ") + c.row + ")");
+    {
+      auto store = eng::Store::Open(path, eng::StoreOptions{false, false, 2000, [](const std::string&) {}});
+      eng::Log log;
+      EXPECT_FALSE(SaveSystemNew::LoadGame(*store, &log));
+      EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), c.kept) << c.row;
+      EXPECT_TRUE(log.Contains("Game data damaged (the stored row cannot be read); kept as gameData.corrupt.1, "
+                               "starting a new game"));
+      ASSERT_TRUE(SaveSystemNew::SaveRecord(GameDataNew(), *store, &log));
+    }
+    auto store = eng::Store::Open(path, eng::StoreOptions{false, false, 2000, [](const std::string&) {}});
+    EXPECT_TRUE(SaveSystemNew::FromJson(store->GetString("gameData"), nullptr));
+    EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), c.kept);
+    EXPECT_EQ(store->UnreadableValue("gameData.unreadable.1"), c.kept) << "the row itself, as it was";
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
+#include "app/Files.h"
 #include "app/Settings.h"
 #include "headless/HeadlessRunner.h"
 #include "input/Script.h"
@@ -99,6 +100,12 @@ int main(int argc, char** argv) {
   if (opts.mode == app::Mode::Save) {
     const bool defaultDir = opts.dataDir.empty();
     const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
+    // A file that cannot be imported is refused before the store is opened or made.
+    if (opts.saveVerb == "import") {
+      std::string text;
+      if (!eng::ReadSmallFile(opts.saveFile, text, error))
+        return BadInput("save import: " + opts.saveFile + " " + error);
+    }
     // show and export only read: they make no folder, no file and no table.
     eng::StoreOptions storeOptions;
     storeOptions.readOnly = opts.saveVerb == "show" || opts.saveVerb == "export";

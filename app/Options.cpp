@@ -136,11 +136,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.saveVerb = args[1];
     i = 2;
     if (o.saveVerb == "export" || o.saveVerb == "import") {
-      if (args.size() < 3 || args[2].rfind("--", 0) == 0) return fail("save " + o.saveVerb + ": missing FILE");
+      if (args.size() < 3 || args[2].rfind("--", 0) == 0)
+        return fail("save " + o.saveVerb + ": missing FILE");
       o.saveFile = args[2];
       i = 3;
     } else if (o.saveVerb != "show" && o.saveVerb != "reset") {
-      return fail("save: unknown command '" + eng::Excerpt(o.saveVerb) + "' (show, export FILE, import FILE or reset)");
+      return fail("save: unknown command '" + eng::Excerpt(o.saveVerb) +
+                  "' (show, export FILE, import FILE or reset)");
     }
   }
   for (; i < args.size(); ++i) {
@@ -163,7 +165,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--data-root") {
       if (!value(o.dataRoot) || o.dataRoot.empty()) return fail("--data-root needs a folder");
     } else if (o.mode == Mode::Save) {
-      return fail("save: unknown option '" + eng::Excerpt(a) + "' (only --data-dir and --data-root go with save)");
+      return fail("save: unknown option '" + eng::Excerpt(a) +
+                  "' (only --data-dir and --data-root go with save)");
     } else if (const NumberFlag* number = FindNumberFlag(a)) {
       std::string numberError;
       if (!SetNumber(*number, value(v) ? &v : nullptr, o, numberError)) return fail(numberError);
@@ -190,7 +193,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--net") {
       if (!value(o.net) || (o.net != "up" && o.net != "down")) return fail("--net needs up or down");
     } else if (a == "--set") {
-      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=') return fail("--set needs KEY=VALUE");
+      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
+        return fail("--set needs KEY=VALUE");
       o.settings.push_back(v);
     } else {
       return fail("unknown option '" + eng::Excerpt(a) + "' (see brawlyard --help)");

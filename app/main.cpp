@@ -36,7 +36,8 @@ int BadInput(const std::string& what) {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/brawlyard";
   return "./brawlyard-data";
 }
 
@@ -112,11 +113,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (storeOptions.readOnly && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec))
       return BadInput("data folder " + dataDir + " is not a folder");
-    const bool haveDir = storeOptions.readOnly ? fs::is_directory(dataDir, ec)
-                                               : PrepareDataDir(dataDir, defaultDir, error);
+    const bool haveDir =
+        storeOptions.readOnly ? fs::is_directory(dataDir, ec) : PrepareDataDir(dataDir, defaultDir, error);
     if (!storeOptions.readOnly && !haveDir) return BadInput(error);
     try {
-      auto store = haveDir ? eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions) : eng::Store::OpenInMemory();
+      auto store =
+          haveDir ? eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions) : eng::Store::OpenInMemory();
       return game::SaveCommand(opts.saveVerb, opts.saveFile, *store, std::cout, std::cerr);
     } catch (const eng::StoreError& e) {
       return BadInput(e.what());
@@ -125,7 +127,8 @@ int main(int argc, char** argv) {
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
-  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  if (!game::LoadDefaultSettings(*settings, &error))
+    std::cerr << "brawlyard: " << error << " (using defaults)\n";
   for (auto& kv : opts.settings)
     if (!game::CheckSettingOverride(kv, &error) || !settings->ApplyOverride(kv, &error))
       return BadInput("--set: " + error);

@@ -1,23 +1,22 @@
 #include "GameApp.h"
 
-#include "AdModule/AdsScene.h"
-#include "AdsVerbs.h"
-#include "DataRoot.h"
-#include "PlaygroundVerbs.h"
-
-#include "Scenes/Scenes.h"
-#include "Scenes/SoundCatalogue.h"
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
+#include "AdModule/AdsScene.h"
+#include "AdsVerbs.h"
+#include "DataRoot.h"
+#include "PlaygroundVerbs.h"
+#include "Scenes/Scenes.h"
+#include "Scenes/SoundCatalogue.h"
 #include "app/Settings.h"
 #include "app/Text.h"
+#include "input/Script.h"
 #include "physics/Physics.h"
+#include "scene/World.h"
 #include "tween/Tweens.h"
 #include "ui/UiEvents.h"
-#include "input/Script.h"
-#include "scene/World.h"
 #include "web/CannedWebClient.h"
 
 namespace game {
@@ -61,7 +60,7 @@ enum class SettingKind { Text, Number, Bool, TextList, OneOf };
 struct SettingRule {
   const char* key;
   SettingKind kind;
-  double low = 0, high = 0;   // Number
+  double low = 0, high = 0;  // Number
   const char* choices = "";  // OneOf, '|' between the words
 };
 
@@ -94,7 +93,8 @@ bool CheckSettingOverride(const std::string& pair, std::string* error) {
     return false;
   };
   const size_t equals = pair.find('=');
-  if (equals == std::string::npos || equals == 0) return fail("'" + eng::Excerpt(pair) + "' is not KEY=VALUE");
+  if (equals == std::string::npos || equals == 0)
+    return fail("'" + eng::Excerpt(pair) + "' is not KEY=VALUE");
   const std::string key = pair.substr(0, equals);
   const std::string value = pair.substr(equals + 1);
   const SettingRule* rule = nullptr;

@@ -6,12 +6,12 @@
 
 #include "MonsterNew.h"
 #include "PlatformNew.h"
+#include "app/Numbers.h"
 #include "input/Script.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
-#include "app/Numbers.h"
 
 namespace game {
 namespace {

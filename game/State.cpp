@@ -34,8 +34,8 @@ GameDataNew RecordNow(eng::World& world) {
     return GameDataNew(*values, values->Object().Get<MonsterCollectionsNew>(),
                        values->Object().Get<MonsterSpawnerNew>());
   if (world.HasStore() && world.GetStore().HasKey(SaveSystemNew::gameDataKey))
-    if (auto stored = SaveSystemNew::LoadJson(world.GetStore().GetString(SaveSystemNew::gameDataKey), nullptr,
-                                              nullptr))
+    if (auto stored =
+            SaveSystemNew::LoadJson(world.GetStore().GetString(SaveSystemNew::gameDataKey), nullptr, nullptr))
       return *stored;
   GameDataNew fresh;
   fresh.lastLogin = eng::FormatDateTime(world.Now());

@@ -99,7 +99,8 @@ std::string RawText(sqlite3_stmt* row) {
     if (type == SQLITE_NULL) continue;
     if (type == SQLITE_BLOB) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, col));
-      return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, col))) : std::string();
+      return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, col)))
+                   : std::string();
     }
     return ColumnText(row, col);
   }
@@ -244,7 +245,8 @@ bool CheckPath(const std::string& path, bool readOnly) {
   if (ec) FailOpen(path, "cannot inspect the file: " + ec.message());
   if (!fs::is_regular_file(fileStatus)) FailOpen(path, "it is not a regular file");
   if (readOnly && access(path.c_str(), R_OK) != 0) FailOpen(path, "the file is not readable");
-  if (!readOnly && access(path.c_str(), R_OK | W_OK) != 0) FailOpen(path, "the file is not readable and writable");
+  if (!readOnly && access(path.c_str(), R_OK | W_OK) != 0)
+    FailOpen(path, "the file is not readable and writable");
   return true;
 }
 
@@ -301,7 +303,8 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
   if (!existed && Exists(path + "-wal")) {
     // The database is gone but its log is not: SQLite would apply it to the new file or drop it.
     const std::string aside = SetAside(path, "orphan", {"-wal", "-shm"});
-    Notice(options, "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
+    Notice(options,
+           "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
   }
   try {
     // An existing file is never created anew, so a file that is not ours is only read.

@@ -11,10 +11,10 @@
 #include "PlatformNew.h"
 #include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
+#include "app/Numbers.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
-#include "app/Numbers.h"
 
 AutoMergeNew* AutoMergeNew::instance = nullptr;
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "GameValuesNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
 #include "ui/UiGraphic.h"
-#include "app/Numbers.h"
 
 float InactiveTimerNew::SecondsToAd() {
   const GameValuesNew* v = GameValuesNew::values;

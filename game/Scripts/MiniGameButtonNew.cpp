@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "UiManagerMainNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
-#include "app/Numbers.h"
 
 std::string MiniGameButtonNew::Countdown(float seconds) {
   const int s = seconds > 0 ? eng::ToInt(seconds, eng::Rounding::Up) : 0;

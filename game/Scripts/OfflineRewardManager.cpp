@@ -9,12 +9,12 @@
 #include "MonsterNew.h"
 #include "NewRewardNew.h"
 #include "UpgradeButtonBase.h"
+#include "app/Numbers.h"
 #include "audio/AudioClip.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
 #include "ui/UiGraphic.h"
-#include "app/Numbers.h"
 
 OfflineRewardManager* OfflineRewardManager::instance = nullptr;
 

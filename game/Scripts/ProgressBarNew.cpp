@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "MonsterSpawnerNew.h"
+#include "app/Numbers.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
-#include "app/Numbers.h"
 
 namespace {
 constexpr size_t kSlots = 16;

@@ -7,7 +7,8 @@
 void SaveFailureNotice::OnFrame() {
   eng::World& world = GetWorld();
   const bool failing = world.HasStore() && world.GetStore().LastSaveFailed();
-  if (Object().ChildCount() > 0 && Object().Child(0)->ActiveSelf() != failing) Object().Child(0)->SetActive(failing);
+  if (Object().ChildCount() > 0 && Object().Child(0)->ActiveSelf() != failing)
+    Object().Child(0)->SetActive(failing);
 }
 
 bool SaveFailureNotice::Shown() const {

@@ -15,13 +15,16 @@ namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
 
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+int Lines(const std::string& s) {
+  return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
-                           "--data-dir", "--data-root", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
+  for (const char* flag :
+       {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size", "--data-dir",
+        "--data-root", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -66,21 +69,25 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
     EXPECT_EQ(Lines(r.output), 1) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
-  auto script = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
+  auto script =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
   EXPECT_EQ(script.code, 2);
   EXPECT_NE(script.output.find("bad.script:2: unknown verb 'wiggle'"), std::string::npos) << script.output;
-  auto args = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
+  auto args =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
   EXPECT_EQ(args.code, 2);
   EXPECT_NE(args.output.find("args.script:1: press takes 2 numbers"), std::string::npos) << args.output;
   // A huge, binary script line is quoted as a short printable excerpt.
   std::string line = "0 ";
   line += std::string(3 << 20, '\x01');
   test::WriteFile(dir / "binary.script", line + " 1 2\n");
-  auto binary = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "binary.script"));
+  auto binary = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " +
+                             (dir / "binary.script"));
   EXPECT_EQ(binary.code, 2);
   EXPECT_EQ(Lines(binary.output), 1);
   EXPECT_LT(binary.output.size(), 200u + (dir / "binary.script").size()) << binary.output.substr(0, 300);
-  EXPECT_NE(binary.output.find("unknown verb '\\x01\\x01"), std::string::npos) << binary.output.substr(0, 300);
+  EXPECT_NE(binary.output.find("unknown verb '\\x01\\x01"), std::string::npos)
+      << binary.output.substr(0, 300);
   EXPECT_EQ(binary.output.find('\x01'), std::string::npos);
   // The rejected runs never got as far as the store.
   EXPECT_FALSE(fs::exists(dir / "d/prefs.sqlite"));
@@ -110,7 +117,8 @@ TEST(CommandLine, ARunWhoseLastSaveFailedExitsThree) {
     EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   };
-  sql("CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+  sql("CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); "
+      "END;");
   auto failed = RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d"));
   EXPECT_EQ(failed.code, 3) << failed.output;
   EXPECT_NE(failed.output.find("the last save failed"), std::string::npos) << failed.output;
@@ -143,14 +151,16 @@ TEST(CommandLine, ADamagedStoreIsKeptAsideForPlayAndRefusedBySaveCommands) {
   fs::copy_file(dir / "stale-wal", path + "-wal", fs::copy_options::overwrite_existing);
 
   test::WriteFile(dir / "x.json", "{}");
-  for (const std::string& verb : std::vector<std::string>{"save show", "save import " + (dir / "x.json"), "save reset"}) {
+  for (const std::string& verb :
+       std::vector<std::string>{"save show", "save import " + (dir / "x.json"), "save reset"}) {
     auto refused = RunBrawlyard(verb + " --data-dir " + (dir / "d"));
     EXPECT_EQ(refused.code, 2) << verb << "\n" << refused.output;
     EXPECT_NE(refused.output.find("fails its check"), std::string::npos) << refused.output;
   }
   auto played = RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d"));
   EXPECT_EQ(played.code, 0) << played.output;
-  EXPECT_NE(played.output.find("kept aside as '" + path + ".damaged.1', starting a fresh store"), std::string::npos)
+  EXPECT_NE(played.output.find("kept aside as '" + path + ".damaged.1', starting a fresh store"),
+            std::string::npos)
       << played.output;
   EXPECT_TRUE(fs::exists(path + ".damaged.1"));
   EXPECT_TRUE(fs::exists(path + ".damaged.1-wal"));
@@ -164,8 +174,9 @@ TEST(CommandLine, GameFindsItsDataBesideTheExecutable) {
   fs::create_directories(dir.path / "bin");
   fs::copy_file(BRAWLYARD_EXE, dir.path / "bin/brawlyard");
   fs::permissions(dir.path / "bin/brawlyard", fs::perms::owner_all);
-  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " + (dir / "bin/brawlyard") +
-                          " --headless --seconds 0.5 --data-dir " + (dir / "save") + " 2>&1";
+  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " +
+                          (dir / "bin/brawlyard") + " --headless --seconds 0.5 --data-dir " + (dir / "save") +
+                          " 2>&1";
   auto alone = test::RunShell(run);
   EXPECT_EQ(alone.code, 0) << alone.output;
   EXPECT_NE(alone.output.find("game data folder not found"), std::string::npos) << alone.output;
@@ -202,7 +213,8 @@ TEST(CommandLine, DataFolderThatIsAFileOrStoreThatIsNoDatabaseIsRefusedUntouched
 
 TEST(CommandLine, HeadlessRunWritesAStateObject) {
   TempDir dir;
-  auto r = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
+  auto r =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
   ASSERT_EQ(r.code, 0) << r.output;
   const std::string state = test::ReadFile(dir / "s.json");
   ASSERT_FALSE(state.empty());

@@ -2,11 +2,11 @@
 // each kill the store passes integrity_check, `save show` reads it, and the record on disk is one the
 // run committed: its mini-game timer went down by exactly one frame per save, with every save the log
 // reported on disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFps = 64;  // a frame's 1/64 s is exact in float, so timers step exactly
+constexpr int kFps = 64;   // a frame's 1/64 s is exact in float, so timers step exactly
 constexpr int kLanes = 4;  // data folders killed side by side
 constexpr int kRoundsPerLane = 50;
 
@@ -88,8 +88,8 @@ void KillLane(const test::TempDir& root, int lane, std::chrono::microseconds run
   fs::create_directory(dir);
   const std::string script = root / "every-frame.script";
   auto run = [&](const std::string& log) {
-    return Start({"--headless", "--seconds", "0.25", "--fps", std::to_string(kFps), "--seed", "7", "--data-dir",
-                  dir, "--script", script, "--log", log});
+    return Start({"--headless", "--seconds", "0.25", "--fps", std::to_string(kFps), "--seed", "7",
+                  "--data-dir", dir, "--script", script, "--log", log});
   };
   // A whole run first, so every killed run starts from a loaded game.
   {

@@ -137,8 +137,9 @@ TEST(SaveRecord, NonFiniteNumbersAreNeverWritten) {
   eng::Log log;
   ASSERT_TRUE(SaveSystemNew::SaveRecord(r, *store, &log));
   // Saved within the ranges, so the record also passes an import's check.
-  EXPECT_TRUE(log.Contains("Save: member 'gold' is inf, outside 0..1.7976931348623157e+308; kept at "
-                           "1.7976931348623157e+308"));
+  EXPECT_TRUE(
+      log.Contains("Save: member 'gold' is inf, outside 0..1.7976931348623157e+308; kept at "
+                   "1.7976931348623157e+308"));
   EXPECT_TRUE(log.Contains("Save: member 'mergeTimer' is -inf, outside 0..86400; kept at 0"));
   EXPECT_TRUE(log.Contains("Game saved"));
   EXPECT_TRUE(SaveSystemNew::FromJson(store->GetString("gameData"), nullptr));
@@ -286,7 +287,7 @@ TEST_F(UnreadableRecord, IsKeptAsideBeforeTheNewGameSavesOverIt) {
   };
   const Case cases[] = {
       {"2, NULL, NULL, x'7b22676f6c64223a357d'", "{\"gold\":5}"},  // a blob
-      {"9, NULL, NULL, '{\"gold\":6}'", "{\"gold\":6}"},          // a damaged kind
+      {"9, NULL, NULL, '{\"gold\":6}'", "{\"gold\":6}"},           // a damaged kind
   };
   for (const Case& c : cases) {
     std::filesystem::remove(path);
@@ -297,8 +298,9 @@ TEST_F(UnreadableRecord, IsKeptAsideBeforeTheNewGameSavesOverIt) {
       eng::Log log;
       EXPECT_FALSE(SaveSystemNew::LoadGame(*store, &log));
       EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), c.kept) << c.row;
-      EXPECT_TRUE(log.Contains("Game data damaged (the stored row cannot be read); kept as gameData.corrupt.1, "
-                               "starting a new game"));
+      EXPECT_TRUE(
+          log.Contains("Game data damaged (the stored row cannot be read); kept as gameData.corrupt.1, "
+                       "starting a new game"));
       ASSERT_TRUE(SaveSystemNew::SaveRecord(GameDataNew(), *store, &log));
     }
     auto store = eng::Store::Open(path, eng::StoreOptions{false, false, 2000, [](const std::string&) {}});

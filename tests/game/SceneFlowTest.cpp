@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/SaveSystemNew.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
 #include "LoadPlayGround.h"
@@ -16,7 +17,6 @@
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
 #include "SaveFailureNotice.h"
-#include "Classes/SaveSystemNew.h"
 #include "Scenes/SceneFlowUi.h"
 #include "Scenes/Scenes.h"
 #include "app/Settings.h"

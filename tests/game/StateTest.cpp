@@ -240,8 +240,8 @@ namespace {
 
 // A record the game can hold, with one member set to `value` (or the text edited by `edit`).
 struct RangeCase {
-  const char* member;     // named in the refusal
-  std::string json;       // the record's text
+  const char* member;    // named in the refusal
+  std::string json;      // the record's text
   const char* loadedAs;  // the member as the loader keeps it, in a log line's words
 };
 

@@ -1,5 +1,4 @@
 #include "Scripts/Classes/FighterTables.h"
-#include "app/Numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/Numbers.h"
 
 namespace {
 

@@ -202,7 +202,8 @@ std::optional<GameDataNew> SaveSystemNew::LoadGame(eng::Store& store, eng::Log* 
   std::string error;
   if (!std::holds_alternative<std::string>(*stored)) {
     error = "the stored value is not a text";
-  } else if (std::vector<std::string> notes; std::optional<GameDataNew> record = LoadJson(text, &error, &notes)) {
+  } else if (std::vector<std::string> notes;
+             std::optional<GameDataNew> record = LoadJson(text, &error, &notes)) {
     for (const std::string& note : notes) Warn(log, "Game data: " + note);
     return record;
   }

@@ -13,13 +13,13 @@
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
 #include "app/DateTime.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 #include "ui/UiRect.h"
-#include "app/Numbers.h"
 
 FortuneWheelManagerNew* FortuneWheelManagerNew::instance = nullptr;
 

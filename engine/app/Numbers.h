@@ -8,8 +8,10 @@ namespace eng {
 
 enum class Rounding { TowardZero, Down, Up, Nearest };
 
-// v rounded as asked, saturated to the int range; NaN gives 0.
-inline int ToInt(double v, Rounding rounding = Rounding::TowardZero) {
+// v rounded as asked, saturated to the range of Int (int unless given); NaN gives 0.
+template <class Int = int>
+Int ToInt(double v, Rounding rounding = Rounding::TowardZero) {
+  static_assert(std::numeric_limits<Int>::is_integer);
   if (std::isnan(v)) return 0;
   switch (rounding) {
     case Rounding::TowardZero:
@@ -25,11 +27,13 @@ inline int ToInt(double v, Rounding rounding = Rounding::TowardZero) {
       v = std::round(v);
       break;
   }
-  constexpr double kLow = static_cast<double>(std::numeric_limits<int>::min());
-  constexpr double kHigh = static_cast<double>(std::numeric_limits<int>::max());
-  if (v <= kLow) return std::numeric_limits<int>::min();
-  if (v >= kHigh) return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
+  // Both ends as doubles: the low end is exact (a power of two or 0), the high end rounds up to the
+  // next power of two at most, so a value at or above it saturates and one below it fits.
+  constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
+  constexpr double kHigh = static_cast<double>(std::numeric_limits<Int>::max());
+  if (v <= kLow) return std::numeric_limits<Int>::min();
+  if (v >= kHigh) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(v);
 }
 
 }  // namespace eng

@@ -76,7 +76,7 @@ void OfflineRewardManager::ShowOfflineEarning(const std::string& lastLogin,
   if (awayText) awayText->text = AwayText(seconds);
   if (screen) screen->SetActive(true);
   world.GetLog().Info("Offline earning " + GameValuesNew::FormatNumber(amount) + " for " +
-                      std::to_string(static_cast<long>(seconds)) + " s away");
+                      std::to_string(eng::ToInt<long>(seconds)) + " s away");
 }
 
 bool OfflineRewardManager::Collect(int multiplier) {

@@ -38,4 +38,11 @@ TEST(ToInt, RoundsAsAskedAndSaturatesWhatAnIntCannotHold) {
   }
 }
 
+TEST(ToInt, SaturatesToTheAskedType) {
+  EXPECT_EQ(ToInt<long>(3e38), LONG_MAX);  // hit points of a float at its largest
+  EXPECT_EQ(ToInt<long>(-3e38), LONG_MIN);
+  EXPECT_EQ(ToInt<long>(9.2233720368547748e18), 9223372036854774784L);  // the last double below 2^63
+  EXPECT_EQ(ToInt<long>(5e9), 5000000000L);
+}
+
 }  // namespace

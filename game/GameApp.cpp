@@ -8,8 +8,10 @@
 #include "AdsVerbs.h"
 #include "DataRoot.h"
 #include "PlaygroundVerbs.h"
+#include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
+#include "Scenes/SpriteCatalogue.h"
 #include "app/Settings.h"
 #include "app/Text.h"
 #include "input/Script.h"
@@ -45,7 +47,10 @@ void Install(eng::World& world, const LaunchConfig& config) {
   eng::InstallPhysics(world);
   eng::InstallUi(world);
   eng::InstallTweens(world);
+  // The game's content: sounds, drawn sprites, layer names.
   RegisterSoundCatalogue(world);
+  RegisterSpriteCatalogue(world);
+  DefineGameLayers(world);
   InstallAdNetwork(world, config.adsMode, config.headless);
   // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
   CreateAdObjects(world);

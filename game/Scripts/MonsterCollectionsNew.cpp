@@ -51,9 +51,10 @@ std::vector<std::string> FileStamp(const std::string& dir) {
 
 }  // namespace
 
-void MonsterCollectionsNew::LoadTables() {
+const FighterTables& MonsterCollectionsNew::TablesOf(const std::string& folder,
+                                                     std::vector<std::string>* logLines) {
   static std::map<std::string, CachedTables> cache;
-  const std::string dir = tablesDir.empty() ? game::DataRoot() : tablesDir;
+  const std::string dir = folder.empty() ? game::DataRoot() : folder;
   CachedTables& entry = cache[dir];
   std::vector<std::string> stamp = FileStamp(dir);
   if (entry.stamp.empty() || entry.stamp != stamp) {
@@ -62,9 +63,16 @@ void MonsterCollectionsNew::LoadTables() {
         dir, [&entry](const std::string& line) { entry.logLines.push_back(line); });
     entry.stamp = std::move(stamp);
   }
-  for (const std::string& line : entry.logLines) GetWorld().GetLog().Warning(line);
-  allies = entry.tables.allies;
-  enemies = entry.tables.enemies;
+  if (logLines) *logLines = entry.logLines;
+  return entry.tables;
+}
+
+void MonsterCollectionsNew::LoadTables() {
+  std::vector<std::string> logLines;
+  const FighterTables& tables = TablesOf(tablesDir, &logLines);
+  for (const std::string& line : logLines) GetWorld().GetLog().Warning(line);
+  allies = tables.allies;
+  enemies = tables.enemies;
   strongestMonster = nullptr;
 }
 

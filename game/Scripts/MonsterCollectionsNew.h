@@ -7,6 +7,8 @@
 #include "Classes/CharacterNew.h"
 #include "Observer/SubjectNew.h"
 
+struct FighterTables;
+
 class MonsterCollectionsNew : public SubjectNew {
  public:
   static MonsterCollectionsNew* instance;
@@ -33,6 +35,9 @@ class MonsterCollectionsNew : public SubjectNew {
   int EnemyCount() const { return static_cast<int>(enemies.size()); }
   // Reads the tables from tablesDir (the built-in ones, logged, when a file is missing or broken).
   void LoadTables();
+  // The tables of a folder (empty: the game's data folder) as last read (read again when its files change),
+  // and the lines the read logged.
+  static const FighterTables& TablesOf(const std::string& dir, std::vector<std::string>* logLines = nullptr);
 
   void OnCreated() override;
   void OnDestroyed() override;

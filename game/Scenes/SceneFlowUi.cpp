@@ -52,15 +52,17 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
       .onClick.AddListener([&noInternet] { noInternet.Retry(); });
   strip.SetActive(false);
 
-  // The failing-saves notice, in the offline strip's band (drawn over it: it matters more); it takes
-  // no presses.
+  // The failing-saves notice, in the offline strip's band (drawn over its message: it matters more)
+  // and clear of its RETRY button; it takes no presses.
+  constexpr float kRetryRoom = 214.f;
   auto& saveNoticeObj = Node(canvasObj, "SaveNotice");
   saveNoticeObj.Add<SaveFailureNotice>();
-  auto& saveNotice = Backdrop(saveNoticeObj, "SaveNoticePanel",  // child 0
-                              Span(eng::anchor::kTopRow, {0.f, -layout::kStripTop},
-                                   {-2.f * layout::kEdge, layout::kStripHeight}, eng::anchor::kTop),
-                              {0.55f, 0.35f, 0.05f, 0.92f}, layout::kStripHeight * 0.5f)
-                         .Object();
+  auto& saveNotice =
+      Backdrop(saveNoticeObj, "SaveNoticePanel",  // child 0
+               Span(eng::anchor::kTopRow, {-kRetryRoom * 0.5f, -layout::kStripTop},
+                    {-2.f * layout::kEdge - kRetryRoom, layout::kStripHeight}, eng::anchor::kTop),
+               {0.55f, 0.35f, 0.05f, 1.f}, layout::kStripHeight * 0.5f)
+          .Object();
   Label(saveNotice, "SaveNoticeText", "Saving failed: progress is not stored yet", {32.f, kWhite, 2.f});
   saveNotice.SetActive(false);
 

@@ -16,6 +16,7 @@
 #include "State.h"
 #include "app/Files.h"
 #include "app/Settings.h"
+#include "app/Text.h"
 #include "headless/HeadlessRunner.h"
 #include "input/Script.h"
 #include "scene/World.h"
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   }
 
   const int sceneIndex = game::FindScene(opts.scene);
-  if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");
+  if (sceneIndex < 0) return BadInput("--scene: no scene '" + eng::Excerpt(opts.scene) + "'");
 
   if (opts.mode == app::Mode::Save) {
     const bool defaultDir = opts.dataDir.empty();

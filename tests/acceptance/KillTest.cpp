@@ -83,7 +83,17 @@ float ShownTimer(const std::string& dir) {
 // Kills that came after a run's first save and before its last one.
 std::atomic<int> killsAmidSaves{0};
 
-void KillLane(const test::TempDir& root, int lane, std::chrono::microseconds runLength) {
+// Waits until the run has logged its first save, or has ended (then its status is in *status).
+// Returns whether it is still running.
+bool WaitForFirstSave(pid_t pid, const std::string& log, int* status) {
+  for (;;) {
+    if (waitpid(pid, status, WNOHANG) == pid) return false;
+    if (test::ReadFile(log).find("Game saved") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+}
+
+void KillLane(const test::TempDir& root, int lane) {
   const std::string dir = root / ("lane" + std::to_string(lane));
   fs::create_directory(dir);
   const std::string script = root / "every-frame.script";
@@ -91,25 +101,34 @@ void KillLane(const test::TempDir& root, int lane, std::chrono::microseconds run
     return Start({"--headless", "--seconds", "0.25", "--fps", std::to_string(kFps), "--seed", "7",
                   "--data-dir", dir, "--script", script, "--log", log});
   };
-  // A whole run first, so every killed run starts from a loaded game.
+  // A whole run first, so every killed run starts from a loaded game. It also measures how long a run
+  // saves, from its first save to its end, under the load this machine has now.
+  std::chrono::microseconds saving{0};
   {
     const pid_t pid = run(dir + "/first.log");
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool running = WaitForFirstSave(pid, dir + "/first.log", &status);
+    const auto firstSave = std::chrono::steady_clock::now();
+    if (running) waitpid(pid, &status, 0);
+    saving =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - firstSave);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   float before = ShownTimer(dir);
   ASSERT_FALSE(std::isnan(before));
   std::mt19937 random(1234u + static_cast<unsigned>(lane));
-  std::uniform_int_distribution<long> moment(0, runLength.count());
+  // A moment anywhere in the saving part of a run, counted from its first save.
+  std::uniform_int_distribution<long> moment(0, saving.count());
   for (int round = 0; round < kRoundsPerLane; ++round) {
     const std::string log = dir + "/round" + std::to_string(round) + ".log";
     const pid_t pid = run(log);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    kill(pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (WaitForFirstSave(pid, log, &status)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
 
     const std::string where = "lane " + std::to_string(lane) + " round " + std::to_string(round);
     ASSERT_EQ(IntegrityCheck(dir + "/prefs.sqlite"), "ok") << where;
@@ -135,21 +154,10 @@ TEST(KillTest, TwoHundredKillsDuringSavesLeaveACommittedRecord) {
   for (int frame = 0; frame < kFps; ++frame) script += std::to_string(frame / double(kFps)) + " focus-lost\n";
   test::WriteFile(root / "every-frame.script", script);
 
-  // Kill moments spread over one whole run, measured here once (start-up included).
-  fs::create_directory(root / "probe");
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = Start({"--headless", "--seconds", "0.25", "--fps", std::to_string(kFps), "--data-dir",
-                           root / "probe", "--script", root / "every-frame.script"});
-  ASSERT_GT(pid, 0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto runLength =
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-
   std::vector<std::thread> lanes;
-  for (int lane = 0; lane < kLanes; ++lane) lanes.emplace_back(KillLane, std::cref(root), lane, runLength);
+  for (int lane = 0; lane < kLanes; ++lane) lanes.emplace_back(KillLane, std::cref(root), lane);
   for (std::thread& t : lanes) t.join();
-  // Most moments fall while the runs save, not before their first save or after they ended.
+  // Most kills land while a run saves, not after it ended.
   EXPECT_GE(killsAmidSaves.load(), kLanes * kRoundsPerLane / 4);
 }
 

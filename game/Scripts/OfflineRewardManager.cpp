@@ -10,6 +10,7 @@
 #include "NewRewardNew.h"
 #include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
+#include "app/Numbers.h"
 #include "audio/AudioClip.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -20,7 +21,7 @@ OfflineRewardManager* OfflineRewardManager::instance = nullptr;
 
 namespace {
 std::string AwayText(double seconds) {
-  const int minutes = static_cast<int>(seconds / 60);
+  const int minutes = eng::ToInt(seconds / 60);
   char buf[48];
   if (minutes >= 60)
     std::snprintf(buf, sizeof buf, "You were away %dh %02dm", minutes / 60, minutes % 60);
@@ -76,7 +77,7 @@ void OfflineRewardManager::ShowOfflineEarning(const std::string& lastLogin,
   if (screen) screen->SetActive(true);
   ScreenOwner::Changed(world);  // modal: the field takes no drags from now on
   world.GetLog().Info("Offline earning " + GameValuesNew::FormatNumber(amount) + " for " +
-                      std::to_string(static_cast<long>(seconds)) + " s away");
+                      std::to_string(eng::ToInt<long>(seconds)) + " s away");
 }
 
 bool OfflineRewardManager::Collect(int multiplier) {

@@ -9,8 +9,8 @@
 
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
-#include "GameValuesNew.h"
 #include "ErrorAdsNew.h"
+#include "GameValuesNew.h"
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -122,12 +123,47 @@ void SendPointer(SceneObject& obj, bool enter) {
 }
 }  // namespace
 
+bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) {
+  bool changed = !castSeen_ || cam != castCamera_ || std::memcmp(&ray, &castRay_, sizeof(Ray)) != 0 ||
+                 std::memcmp(&reach, &castReach_, sizeof(float)) != 0 ||
+                 castColliders_.size() != colliders_.size();
+  if (!changed) {
+    for (size_t i = 0; i < colliders_.size() && !changed; ++i) {
+      const Collider& c = *colliders_[i];
+      const ColliderState& s = castColliders_[i];
+      changed = s.collider != &c || s.worldVersion != c.Object().WorldVersion() ||
+                s.layer != c.Object().layer || s.eligible != Eligible(c, kAllLayers) ||
+                std::memcmp(&s.centre, &c.centre, sizeof(glm::vec3)) != 0;
+      if (!changed) {
+        const glm::vec3 size = c.ShapeSize();
+        changed = std::memcmp(&s.size, &size, sizeof(glm::vec3)) != 0;
+      }
+    }
+  }
+  if (!changed) return false;
+  castSeen_ = true;
+  castCamera_ = cam;
+  castRay_ = ray;
+  castReach_ = reach;
+  castColliders_.clear();
+  for (const Collider* c : colliders_)
+    castColliders_.push_back({c, c->Object().WorldVersion(), c->Object().layer, Eligible(*c, kAllLayers),
+                              c->centre, c->ShapeSize()});
+  return true;
+}
+
 void Physics::UpdatePointerOver() {
   SceneObject* now = nullptr;
-  if (Camera* cam = Camera::Main(world_)) {
+  Camera* cam = Camera::Main(world_);
+  Ray ray;
+  float reach = 0.f;
+  if (cam) {
+    ray = cam->ScreenPointToRay(world_.GetInput().PointerPosition());
+    reach = std::isfinite(cam->farClip) && cam->farClip > 0.f ? cam->farClip : kInfiniteDistance;
+  }
+  if (!CastInputsChanged(cam, ray, reach)) return;
+  if (cam) {
     RaycastHit hit;
-    const Ray ray = cam->ScreenPointToRay(world_.GetInput().PointerPosition());
-    const float reach = std::isfinite(cam->farClip) && cam->farClip > 0.f ? cam->farClip : kInfiniteDistance;
     if (Raycast(ray, reach, kAllLayers, hit)) now = hit.object;
   }
   SceneObject* old = hoveredId_ ? world_.ById(hoveredId_) : nullptr;  // null once freed

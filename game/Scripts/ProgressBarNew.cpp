@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/NumberFormat.h"
 #include "MonsterSpawnerNew.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
@@ -44,6 +45,11 @@ void ProgressBarNew::OnFrame() {
   if (label) {
     const float left =
         subject ? std::max(subject->speed - (GetWorld().GetTime().time - lastSpawnTime), 0.f) : 0.f;
-    label->text = full ? "FULL" : std::to_string(static_cast<int>(std::ceil(left))) + "s";
+    const int seconds = full ? -1 : static_cast<int>(std::ceil(left));
+    if (seconds != labelSeconds_ || labelText_.empty()) {  // made again once a second
+      labelSeconds_ = seconds;
+      labelText_ = full ? "FULL" : std::to_string(seconds) + "s";
+    }
+    SetText(label->text, labelText_);
   }
 }

@@ -34,7 +34,8 @@ int BadInput(const std::string& what) {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/brawlyard";
   return "./brawlyard-data";
 }
 
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
-  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  if (!game::LoadDefaultSettings(*settings, &error))
+    std::cerr << "brawlyard: " << error << " (using defaults)\n";
   for (auto& kv : opts.settings)
     if (!settings->ApplyOverride(kv, &error)) return BadInput("--set " + kv + ": " + error);
 
@@ -174,6 +176,11 @@ int main(int argc, char** argv) {
     so.fps = opts.fps;
     so.width = opts.width;
     so.height = opts.height;
+    // Drawing quality: "auto" picks it from the GL renderer; each figure may be set on its own.
+    so.quality.preset = settings->GetString("render.quality", "auto");
+    so.quality.msaaSamples = settings->GetInt("render.msaa", -1);
+    so.quality.sceneScale = settings->GetFloat("render.sceneScale", 0.f);
+    so.quality.pictureScale = settings->GetFloat("render.pictureScale", 0.f);
     rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);
     if (rc != 0) std::cerr << "brawlyard: " << error << "\n";
 #endif

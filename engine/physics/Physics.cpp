@@ -1,9 +1,9 @@
 #include "physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -123,32 +123,43 @@ void SendPointer(SceneObject& obj, bool enter) {
 }
 }  // namespace
 
+namespace {
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (int i = 0; i < V::length(); ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+}  // namespace
+
 bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) {
-  bool changed = !castSeen_ || cam != castCamera_ || std::memcmp(&ray, &castRay_, sizeof(Ray)) != 0 ||
-                 std::memcmp(&reach, &castReach_, sizeof(float)) != 0 ||
-                 castColliders_.size() != colliders_.size();
-  if (!changed) {
-    for (size_t i = 0; i < colliders_.size() && !changed; ++i) {
+  // A new ray is cast at once; the colliders are looked at only while the ray stays put.
+  if (!castSeen_ || cam != castCamera_ || !SameBits(ray.origin, castRay_.origin) ||
+      !SameBits(ray.direction, castRay_.direction) ||
+      std::bit_cast<uint32_t>(reach) != std::bit_cast<uint32_t>(castReach_)) {
+    castSeen_ = true;
+    castCamera_ = cam;
+    castRay_ = ray;
+    castReach_ = reach;
+    castCollidersSeen_ = false;
+    return true;
+  }
+  if (castCollidersSeen_ && castColliders_.size() == colliders_.size()) {
+    bool same = true;
+    for (size_t i = 0; i < colliders_.size() && same; ++i) {
       const Collider& c = *colliders_[i];
       const ColliderState& s = castColliders_[i];
-      changed = s.collider != &c || s.worldVersion != c.Object().WorldVersion() ||
-                s.layer != c.Object().layer || s.eligible != Eligible(c, kAllLayers) ||
-                std::memcmp(&s.centre, &c.centre, sizeof(glm::vec3)) != 0;
-      if (!changed) {
-        const glm::vec3 size = c.ShapeSize();
-        changed = std::memcmp(&s.size, &size, sizeof(glm::vec3)) != 0;
-      }
+      same = s.collider == &c && s.worldVersion == c.Object().WorldVersion() && s.layer == c.Object().layer &&
+             s.eligible == Eligible(c, kAllLayers) && SameBits(s.centre, c.centre) &&
+             SameBits(s.size, c.ShapeSize());
     }
+    if (same) return false;
   }
-  if (!changed) return false;
-  castSeen_ = true;
-  castCamera_ = cam;
-  castRay_ = ray;
-  castReach_ = reach;
   castColliders_.clear();
   for (const Collider* c : colliders_)
     castColliders_.push_back({c, c->Object().WorldVersion(), c->Object().layer, Eligible(*c, kAllLayers),
                               c->centre, c->ShapeSize()});
+  castCollidersSeen_ = true;
   return true;
 }
 

@@ -74,6 +74,7 @@ class Physics {
     glm::vec3 centre, size;
   };
   bool castSeen_ = false;
+  bool castCollidersSeen_ = false;  // castColliders_ is what the cast of castRay_ saw
   const Camera* castCamera_ = nullptr;
   Ray castRay_;
   float castReach_ = 0.f;

@@ -1,9 +1,9 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 #include <typeindex>
@@ -170,9 +170,12 @@ glm::mat4 SceneObject::LocalMatrix() const {
 }
 
 namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (int i = 0; i < V::length(); ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
 }
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
 }  // namespace

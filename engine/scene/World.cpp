@@ -54,6 +54,11 @@ Store& World::GetStore() {
   return *store_;
 }
 
+size_t World::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 bool World::IsLive(const SceneObject& o) const {
   return o.sceneId_ == -1 || o.sceneId_ == activeSceneId_;
 }

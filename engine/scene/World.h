@@ -132,14 +132,17 @@ class World {
   Screen& GetScreen() { return screen_; }
 
   // Other services (physics, audio, ads, web, tweens...) register themselves by type.
+  // Each service type has its own slot, so reaching one on every frame costs an index, not a hash.
   template <class T>
   void SetService(std::shared_ptr<T> s) {
-    services_[std::type_index(typeid(T))] = std::move(s);
+    const size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = {s.get(), std::move(s)};
   }
   template <class T>
   T* GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    const size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].first) : nullptr;
   }
   // Called at step 1 of every frame, after this frame's input is applied (finished web requests, ad
   // events, pointer-over, UI event routing), in the order added.
@@ -221,7 +224,13 @@ class World {
   Screen screen_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Store> store_;
-  std::unordered_map<std::type_index, std::any> services_;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<std::pair<void*, std::shared_ptr<void>>> services_;  // by slot: the service, its owner
   std::vector<std::function<void()>> pumps_;
   std::vector<std::function<void(float)>> lateSystems_;
   std::vector<std::function<void()>> endOfFrame_;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <utility>
 
 #include "sdl/Synth.h"
@@ -46,10 +48,20 @@ std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
   return out;
 }
 
-// Synthesised once per process: every Audio shares the same clips.
-const std::map<std::string, std::vector<std::int16_t>>& SharedClips() {
-  static const std::map<std::string, std::vector<std::int16_t>> clips = SynthesiseClips();
+// Synthesised once per process (on the thread StartClipSynthesis made, or on first use): every Audio
+// shares the same clips.
+std::shared_future<std::map<std::string, std::vector<std::int16_t>>>& ClipsFuture() {
+  static std::shared_future<std::map<std::string, std::vector<std::int16_t>>> clips;
   return clips;
+}
+std::mutex& ClipsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+const std::map<std::string, std::vector<std::int16_t>>& SharedClips() {
+  StartClipSynthesis();
+  return ClipsFuture().get();
 }
 
 int MixVolume(float v) {
@@ -58,6 +70,11 @@ int MixVolume(float v) {
 }
 
 }  // namespace
+
+void StartClipSynthesis() {
+  std::lock_guard<std::mutex> lock(ClipsMutex());
+  if (!ClipsFuture().valid()) ClipsFuture() = std::async(std::launch::async, SynthesiseClips).share();
+}
 
 Audio::Audio(LogFn log) : log_(std::move(log)), pcm_(SharedClips()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -13,6 +13,10 @@ struct Mix_Chunk;
 
 namespace eng::sdl {
 
+// Starts synthesising the game's clips on a worker thread, so that the window and the GL context
+// are made meanwhile; the first Audio waits for what is left. Calling it again does nothing.
+void StartClipSynthesis();
+
 class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;

@@ -13,6 +13,7 @@
 #include "audio/AudioSource.h"
 #include "input/Script.h"
 #include "scene/World.h"
+#include "sdl/Audio.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"
@@ -75,6 +76,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // Touches come as touches; SDL's mouse events made from them are ignored by SdlInput.
+  StartClipSynthesis();  // alongside the window, the context and the shaders
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();
@@ -89,8 +91,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   config.vsync = !options.offscreen;
   std::unique_ptr<Window> window;
   std::unique_ptr<GlRenderer> gl;
+  RenderQuality quality;
   try {
-    window = std::make_unique<Window>(config);
+    window = OpenWindow(config, options.quality, quality);
     RendererOptions ro;
     ro.log = log;
     gl = std::make_unique<GlRenderer>(ro);
@@ -105,6 +108,13 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   auto audio = SdlAudioOutput::Install(world, log);
   HandOverLoopingSounds(world);
   SceneRenderer scene(*gl, log);
+  scene.sceneScale = quality.sceneScale;
+  scene.sceneSamples = quality.msaaSamples;
+  scene.pictureScale = quality.pictureScale;
+  scene.targetSamples = quality.pictureSamples;
+  world.GetLog().Info("Render quality: " + window->RendererName() + ", msaa " +
+                      std::to_string(window->Samples()) + ", scene x" + std::to_string(quality.sceneScale) +
+                      ", pictures x" + std::to_string(quality.pictureScale));
   SdlInput input(world);
 
   std::vector<std::string> shots;

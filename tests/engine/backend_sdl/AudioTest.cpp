@@ -132,10 +132,10 @@ TEST(SdlSynthTest, CuesHaveTheirPitchAndDirection) {
     double late;   // a moment in the last note
     bool rising;
   };
-  for (const Direction& d : {Direction{"Audio/Merge Success", 0.01, 0.2, true},
-                             Direction{"Audio/Spawn", 0.0, 0.045, true}, Direction{"Audio/Coin", 0.0, 0.12, true},
-                             Direction{"Audio/LevelUp", 0.0, 0.36, true}, Direction{"Audio/Win", 0.0, 0.4, true},
-                             Direction{"Audio/Lose", 0.02, 0.85, false}}) {
+  for (const Direction& d :
+       {Direction{"Audio/Merge Success", 0.01, 0.2, true}, Direction{"Audio/Spawn", 0.0, 0.045, true},
+        Direction{"Audio/Coin", 0.0, 0.12, true}, Direction{"Audio/LevelUp", 0.0, 0.36, true},
+        Direction{"Audio/Win", 0.0, 0.4, true}, Direction{"Audio/Lose", 0.02, 0.85, false}}) {
     SCOPED_TRACE(d.clip);
     const auto& pcm = Clips().at(d.clip);
     const double early = Pitch(pcm, d.early, d.early + 0.04);

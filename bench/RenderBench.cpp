@@ -20,7 +20,6 @@
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
 #include "scene/World.h"
-#include "sdl/Audio.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/RenderQuality.h"
 #include "sdl/SceneRenderer.h"
@@ -55,7 +54,6 @@ struct Rig {
   bool Open(int startScene, const std::string& preset = "auto") {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::sdl::StartClipSynthesis();
     try {
       eng::sdl::WindowConfig config;
       config.width = kWidth;

@@ -93,8 +93,8 @@ TEST_P(GoldenState, EndStateMatchesTheGoldenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GoldenState, testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<ScriptedRun>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ScriptedRun>& param) {
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

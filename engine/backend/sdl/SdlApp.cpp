@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "input/Script.h"
 #include "scene/World.h"
+#include "sdl/Audio.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"
@@ -75,6 +77,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // Touches come as touches; SDL's mouse events made from them are ignored by SdlInput.
+  PrerenderClips(AudioClips::Of(world).Recipes());  // alongside the window and the context
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();

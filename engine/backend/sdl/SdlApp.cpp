@@ -1,5 +1,6 @@
 #include "sdl/SdlApp.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -151,6 +152,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
       scene.Draw(world, layout.drawable, layout.viewport);
       for (const std::string& file : shots) SaveShot(world, *window, file);
       shots.clear();
+      // No display paces an offscreen run: finish each frame before the next is queued, or a software
+      // rasteriser keeps several in flight (and their memory).
+      glFinish();
       window->Swap();
     }
     world.DeliverQuitNow();

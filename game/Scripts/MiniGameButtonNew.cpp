@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "UiManagerMainNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 
 std::string MiniGameButtonNew::Countdown(float seconds) {
-  const int s = std::isfinite(seconds) && seconds > 0 ? static_cast<int>(std::ceil(seconds)) : 0;
+  const int s = seconds > 0 ? eng::ToInt(seconds, eng::Rounding::Up) : 0;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
   return buf;
@@ -35,9 +36,7 @@ void MiniGameButtonNew::Refresh() {
   if (label) {
     // The countdown label is made again once a second, when its whole seconds change.
     const float left = unlocked ? -1.f : manager->TimeToMiniGame();
-    const int seconds = unlocked                          ? -1
-                        : std::isfinite(left) && left > 0 ? static_cast<int>(std::ceil(left))
-                                                          : 0;
+    const int seconds = unlocked ? -1 : left > 0 ? eng::ToInt(left, eng::Rounding::Up) : 0;
     if (seconds != labelSeconds_ || labelText_.empty()) {
       labelSeconds_ = seconds;
       labelText_ = unlocked ? "MINI-GAME\nPLAY!" : "MINI-GAME\n" + Countdown(left);

@@ -5,6 +5,7 @@
 
 #include "Classes/NumberFormat.h"
 #include "MonsterSpawnerNew.h"
+#include "app/Numbers.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 
@@ -45,7 +46,7 @@ void ProgressBarNew::OnFrame() {
   if (label) {
     const float left =
         subject ? std::max(subject->speed - (GetWorld().GetTime().time - lastSpawnTime), 0.f) : 0.f;
-    const int seconds = full ? -1 : static_cast<int>(std::ceil(left));
+    const int seconds = full ? -1 : eng::ToInt(left, eng::Rounding::Up);
     if (seconds != labelSeconds_ || labelText_.empty()) {  // made again once a second
       labelSeconds_ = seconds;
       labelText_ = full ? "FULL" : std::to_string(seconds) + "s";

@@ -14,6 +14,7 @@
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
 #include "app/DateTime.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
@@ -31,7 +32,7 @@ int YearOf(eng::DateTime t) {
 }
 
 std::string Clock(float seconds) {
-  const int s = std::max(0, static_cast<int>(std::ceil(seconds)));
+  const int s = std::max(0, eng::ToInt(seconds, eng::Rounding::Up));
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
   return buf;
@@ -78,7 +79,7 @@ int FortuneWheelManagerNew::SectorAt(float wheelAngle) const {
   const double width = 360.0 / count;
   double under = std::fmod(-static_cast<double>(wheelAngle), 360.0);
   if (under < 0) under += 360.0;
-  return std::clamp(static_cast<int>(under / width), 0, count - 1);
+  return std::clamp(eng::ToInt(under / width), 0, count - 1);
 }
 
 bool FortuneWheelManagerNew::Spin() {
@@ -95,7 +96,11 @@ bool FortuneWheelManagerNew::SpinVideo() {
   if (spinning_ || videoShowing_) return false;
   eng::World& world = GetWorld();
   AdsManager* ads = GameValuesNew::InWorld(world, AdsManager::instance);
-  if (!ads || !ads->CanShowRewardAd(0)) return false;
+  if (!ads) return false;
+  if (!ads->CanShowRewardAd(0)) {
+    ads->AskForRewardAd(0);
+    return false;
+  }
   videoShowing_ = true;
   eng::World* w = &world;
   const uint64_t id = Object().Id();
@@ -246,6 +251,11 @@ void FortuneWheelManagerNew::OnFrame() {
   GameValuesNew* values = Values();
   // A spin left pending by a closed game is paid once the saved game is back in place.
   if (!spinning_ && values && values->loaded) PayPending();
+  // A video that failed to show never closes: the spin buttons come back once none is on screen.
+  if (videoShowing_) {
+    AdsManager* ads = GameValuesNew::InWorld(GetWorld(), AdsManager::instance);
+    if (!ads || !ads->RewardAdShowing(0)) videoShowing_ = false;
+  }
   const float toFree = SecondsToFreeSpin();
   if (values) values->freespinTimer = toFree;
   if (ViewShown()) Refresh();  // a hidden wheel is brought up to date on the frame it shows

@@ -25,13 +25,15 @@ struct Capture {
   bool ran = false;
 };
 
-// Runs the playground for 2 s with `script` (effects and music switches), capturing the sound.
+// Runs the playground for 4 s of game time with `script` (effects and music switches), capturing the
+// sound. Offscreen frames can run faster than real time, so the run is long enough that the capture,
+// which lasts as long as the audio device is open, holds the 2 s checked below on a fast machine too.
 Capture RunPlayground(const std::string& script) {
   test::TempDir dir;
   test::WriteFile(dir / "script.txt", script);
   const std::string raw = dir / "sound.raw";
   const test::ExeResult r =
-      test::RunBrawlyard("--offscreen --scene 1 --seconds 2 --size 180x320 --script " + (dir / "script.txt") +
+      test::RunBrawlyard("--offscreen --scene 1 --seconds 4 --size 180x320 --script " + (dir / "script.txt") +
                              " --data-dir " + dir.path.string(),
                          "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw);
   Capture c;
@@ -58,7 +60,7 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   if (on.output.find("no OpenGL ES 3 context") != std::string::npos) GTEST_SKIP() << on.output;
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
-  // The capture runs in real time for as long as the audio device is open: at least the 2 s run.
+  // The capture runs in real time for as long as the audio device is open.
   ASSERT_GE(on.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
   EXPECT_GT(PeakOfLast(on, 1.f), 2000) << "music plays after the effects went off";
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AttackButtonNew.h"
+#include "BannerSpaceNew.h"
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "BattleNameNew.h"
@@ -40,6 +41,7 @@ constexpr glm::vec3 kArenaPosition{0.f, 0.f, 200.f};  // out of the playground c
 constexpr float kSpotDistance = 1.6f;
 constexpr float kBattleFov = 40.f;
 constexpr glm::ivec2 kBattleViewSize{720, 1280};
+constexpr float kBackdropBelow = 400.f;  // canvas units the backdrop reaches below the screen's rectangle
 
 // The battle screen's layout, in canvas units of the 1080 x 1920 reference: the top bar (portraits at
 // the corners, names, hit-point bars and stats between them), the no-internet strip's band left free,
@@ -272,12 +274,19 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   canvas.sortOrder = 10;
   auto& ui = world.Create("BattleUI", &canvasRoot);
   ui.Add<eng::UiRect>().Stretch();
+  ui.Add<BannerSpaceNew>().canvas = &canvas;
   bf.canvas = &ui;
 
   // The arena's backdrop behind the picture, for the bands a tall screen shows above and below it:
   // the sky above, the ring's floor below.
   auto& backdrop = world.Create("BattleBackdrop", &ui);
-  backdrop.Add<eng::UiRect>().Stretch();
+  {
+    // Down to the screen's edge however far the screen rises over the banner.
+    auto& r = backdrop.Add<eng::UiRect>();
+    r.Stretch();
+    r.sizeDelta = {0.f, kBackdropBelow};
+    r.anchoredPosition = {0.f, -kBackdropBelow * 0.5f};
+  }
   Image(backdrop, cam.clearColour).raycastTarget = false;
   auto& floor = Node(backdrop, "BattleFloor", {0.5f, 0.f}, {0.f, 0.f}, {0.f, 0.f});
   floor.Get<eng::UiRect>()->anchorMax = {1.f, 0.5f};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AutoMergeNew.h"
+#include "BannerSpaceNew.h"
 #include "GameValuesNew.h"
 #include "LevelTagNew.h"
 #include "MonsterNew.h"
@@ -152,7 +153,8 @@ class FieldFraming : public eng::Behaviour {
         canvas ? canvas->ScaleFactor() : std::sqrt(w / 1080.f * h / 1920.f);  // the canvases' own rule
     // The free band in normalised device units (y up) and the half width with its margin.
     const float top = 1.f - 2.f * (layout::kFieldTop + kFramingMargin) * scale / h;
-    const float bottom = -1.f + 2.f * (layout::kFieldBottom + kFramingMargin) * scale / h;
+    const float bottom =
+        -1.f + 2.f * (layout::kFieldBottom + BannerSpaceNew::Lift(scale) + kFramingMargin) * scale / h;
     const float side = 1.f - 2.f * kFramingMargin * scale / w;
     if (top <= 0.f || bottom >= 0.f || side <= 0.f) return;  // no room: keep the last fit
     // Each corner of the field's room at tan(half fov) = 1, in eye space (looking down -z).

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "BannerSpaceNew.h"
 #include "BoostButtonNew.h"
 #include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
@@ -144,9 +145,10 @@ T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, 
   up.priceText = &Text(obj, "Price", "", 44.f, {0.f, -46.f});
   up.priceText->colour = kGold;
   // The video badge sits on the top edge, inside the button's width (the row reaches the screen sides).
-  auto& badge = Node(obj, "Video", {1.f, 1.f}, {-52.f, 0.f}, {88.f, 42.f});
-  Image(badge, {0.9f, 0.2f, 0.25f, 1.f}, 21.f).raycastTarget = false;
-  Text(badge, "Label", "AD", 28.f);
+  auto& badge = Node(obj, "Video", {0.5f, 1.f}, {0.f, 0.f}, {264.f, 44.f});
+  up.videoImage = &Image(badge, {0.9f, 0.2f, 0.25f, 1.f}, 22.f);
+  up.videoImage->raycastTarget = false;
+  up.videoText = &Text(badge, "Label", "AD: free upgrade", 26.f);
   badge.SetActive(false);
   up.videoBadge = &badge;
   return up;
@@ -211,6 +213,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   eng::SceneObject* screen = refs.playgroundUI;
   if (!screen) {
     screen = &Stretched(*canvasObj, "PlaygroundScreen");
+    screen->Add<BannerSpaceNew>().canvas = canvasObj->Get<eng::Canvas>();
     refs.playgroundUI = screen;
   }
   if (values && !values->playgroundUI) values->playgroundUI = screen;

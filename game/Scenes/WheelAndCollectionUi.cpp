@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BannerSpaceNew.h"
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
 #include "MiniGameButtonNew.h"
@@ -97,15 +98,17 @@ eng::UiText& Button(eng::SceneObject& obj, glm::vec4 colour, const std::string& 
 eng::SceneObject& Screen(eng::World& world, eng::SceneObject& canvas, const char* name, const char* title) {
   auto& panel = world.Create(name, &canvas);
   panel.Add<eng::UiRect>().Stretch();
+  panel.Add<BannerSpaceNew>().canvas = canvas.Get<eng::Canvas>();
   Panel(panel, {0.f, 0.f, 0.f, 0.4f});  // takes every press: the playground below sees none
   // The screen's own backdrop, from under the level row down past the bottom edge (its lower corners
-  // out of sight).
+  // out of sight, however far the screen rises over the banner).
+  constexpr float kBelow = 460.f;
   auto& backdrop = world.Create("Backdrop", &panel);
   auto& rect = backdrop.Add<eng::UiRect>();
   rect.Stretch();
   rect.pivot = {0.5f, 0.f};
-  rect.anchoredPosition = {0.f, -60.f};
-  rect.sizeDelta = {0.f, 60.f - (layout::kStripTop - 10.f)};
+  rect.anchoredPosition = {0.f, -kBelow};
+  rect.sizeDelta = {0.f, kBelow - (layout::kStripTop - 10.f)};
   Panel(backdrop, {0.06f, 0.07f, 0.14f, 1.f}, 48.f).raycastTarget = false;
   // The title, between the screen's side margin and the close button.
   auto& titleObj = world.Create("Title", &panel);

@@ -12,9 +12,9 @@
 #include "GameValuesNew.h"
 #include "LoseReward.h"
 #include "MonsterCollectionsNew.h"
-#include "Scripts/Classes/FighterTables.h"
 #include "Scenes/BattleScene.h"
 #include "Scenes/Scenes.h"
+#include "Scripts/Classes/FighterTables.h"
 #include "scene/World.h"
 #include "support/WorldFixture.h"
 #include "ui/UiEvents.h"
@@ -112,7 +112,8 @@ TEST_F(BattleBalance, AWinPaysMoreThanTheConsolationAndAboutHalfAMinuteOfTheFiel
   }
   // The first consolation (the prices of a new game) is smaller than the first win.
   const auto* v = GameValuesNew::values;
-  const float consolation = LoseReward::ConsolationReward(v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice);
+  const float consolation =
+      LoseReward::ConsolationReward(v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice);
   EXPECT_LT(consolation, c.enemies.front().reward);
 }
 

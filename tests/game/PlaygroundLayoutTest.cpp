@@ -151,8 +151,11 @@ TEST_P(PlaygroundLayout, OfflineStripHidesNoCounterOrButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundLayout,
+                         // Phones, and the game's picture in a window from 360x640 up to 1920x1080
+                         // (1280x1005 maximised shows 565x1005, 1920x1080 shows 608x1080).
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340},
-                                           ScreenSize{720, 1600}),
+                                           ScreenSize{720, 1600}, ScreenSize{360, 640}, ScreenSize{565, 1005},
+                                           ScreenSize{608, 1080}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
@@ -227,7 +230,8 @@ TEST_P(PlaygroundScreens, EachScreenFitsAndItsButtonsArePressable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundScreens,
-                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}),
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}, ScreenSize{360, 640},
+                                           ScreenSize{565, 1005}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -30,11 +30,11 @@ enum class MergeGold { kTable, kFormula };
 
 struct Policy {
   MergeGold mergeGold = MergeGold::kFormula;  // what the game pays for a hand merge
-  bool buySpeed = true;       // the speed upgrade, when cheap
-  bool buyIncome = true;      // the income upgrade, when cheap
-  bool levelUp = true;        // collect the level-up reward
-  double cheapSeconds = 60;   // "cheap": costs at most this many seconds of income
-  double mergeSeconds = 0.5;  // the player needs this long per merge
+  bool buySpeed = true;                       // the speed upgrade, when cheap
+  bool buyIncome = true;                      // the income upgrade, when cheap
+  bool levelUp = true;                        // collect the level-up reward
+  double cheapSeconds = 60;                   // "cheap": costs at most this many seconds of income
+  double mergeSeconds = 0.5;                  // the player needs this long per merge
 };
 
 struct Sample {

@@ -407,19 +407,17 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   winPanel.SetActive(false);
   win.canvasParent = &ui;
 
-  // Lose screen: back to the playground (neither button pays), and the consolation reward.
+  // Lose screen: two choices, the consolation gold for a video (then back to the playground), or
+  // straight back to the playground.
   auto& loseObj = world.Create("LoseScreen", &ui);
   loseObj.Add<eng::UiRect>().Stretch();
   auto& lose = loseObj.Add<LoseScreenNew>();
   auto& losePanel = Panel(loseObj, "LosePanel");
   Text(losePanel, "LoseTitle", "YOU LOSE", 120.f, {0.5f, 0.5f}, {0.f, 380.f}, {900.f, 180.f}).colour = {
       0.9f, 0.3f, 0.25f, 1.f};
-  Button(losePanel, "LoseCollect", "Continue", {0.5f, 0.5f}, {0.f, -260.f}, {460.f, 150.f},
-         {0.3f, 0.75f, 0.3f, 1.f})
-      .onClick.AddListener([&lose] { lose.GetCoin(); });
-  Button(losePanel, "LoseCollectX3", "Back to field", {0.5f, 0.5f}, {0.f, -440.f}, {460.f, 150.f},
+  Button(losePanel, "LoseCollect", "Back to field", {0.5f, 0.5f}, {0.f, -300.f}, {520.f, 150.f},
          {0.5f, 0.5f, 0.55f, 1.f})
-      .onClick.AddListener([&lose] { lose.GetX3Coin(); });
+      .onClick.AddListener([&lose] { lose.GetCoin(); });
   auto& rewardObj = world.Create("LoseReward", &losePanel);
   rewardObj.Add<eng::UiRect>().Stretch();
   auto& loseReward = rewardObj.Add<LoseReward>();
@@ -429,11 +427,12 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   loseReward.rewardText =
       &Text(rewardPanel, "LoseRewardAmount", "", 80.f, {0.5f, 0.5f}, {0.f, 115.f}, {800.f, 120.f});
   loseReward.rewardText->colour = {1.f, 0.85f, 0.25f, 1.f};
-  Button(rewardPanel, "LoseRewardButton", "Watch video", {0.5f, 0.5f}, {0.f, -70.f}, {520.f, 150.f},
+  Button(rewardPanel, "LoseRewardButton", "Take it (video)", {0.5f, 0.5f}, {0.f, -70.f}, {560.f, 150.f},
          {0.95f, 0.65f, 0.15f, 1.f})
       .onClick.AddListener([&loseReward] { loseReward.GetReward(); });
   rewardPanel.SetActive(false);
   loseReward.canvas = &rewardPanel;
+  loseReward.onPaid = [&lose] { lose.GetCoin(); };
   losePanel.SetActive(false);
   lose.canvasParent = &ui;
   lose.loseReward = &loseReward;

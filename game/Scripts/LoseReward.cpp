@@ -36,5 +36,6 @@ void LoseReward::GetReward() {
     offered_ = false;
     AddReward(GetWorld(), reward);
     if (canvas) canvas->SetActive(false);
+    if (onPaid) onPaid();
   });
 }

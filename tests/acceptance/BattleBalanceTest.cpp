@@ -118,3 +118,38 @@ TEST_F(BattleBalance, AWinPaysMoreThanTheConsolationAndAboutHalfAMinuteOfTheFiel
 }
 
 }  // namespace
+
+namespace {
+
+// The lose screen's two choices: the consolation for a video, then the playground; or the
+// playground at once, with nothing paid.
+class LoseChoice : public BattleBalance, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoseChoice, ConsolationForAVideoOrStraightBackBothLeadToTheField) {
+  {
+    const bool takeVideo = GetParam();
+    ASSERT_EQ(Fight(3, 1, false), Outcome::Lost);
+    Step(64 * 2);  // the panel shows 1.5 s after the loss
+    ASSERT_TRUE(Shown("LoseRewardPanel"));
+    auto* v = GameValuesNew::values;
+    const float consolation =
+        LoseReward::ConsolationReward(v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice);
+    const double before = v->gold;
+    ASSERT_TRUE(Click(takeVideo ? "LoseRewardButton" : "LoseCollect"));
+    Step(64 * 8);  // the video plays and pays; the coins fly
+    EXPECT_FALSE(Shown("BattleUI"));
+    EXPECT_TRUE(Shown("PlaygroundScreen") || !world->FindAnyState("PlaygroundScreen"));
+    // The field's income ticks on meanwhile: a few level-1 fighters for 8 s.
+    const double paid = v->gold - before, income = 16 * 16.0 * 8;
+    if (takeVideo) {
+      EXPECT_GE(paid, consolation);
+      EXPECT_LT(paid, consolation + income);
+    } else {
+      EXPECT_LT(paid, income);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TakeVideo, LoseChoice, ::testing::Bool());
+
+}  // namespace

@@ -185,7 +185,7 @@ const ScreenCase kScreens[] = {
     {"Lose",
      {"BattleButton"},
      {"LosePanel", "LoseRewardPanel"},
-     {"LoseRewardButton", "LoseCollect", "LoseCollectX3"}},
+     {"LoseRewardButton", "LoseCollect"}},
     {"LevelUp", {}, {"LevelUpScreen"}, {"LevelUpCollectX3", "LevelUpCollect"}},
     {"Offline", {}, {"OfflineScreen"}, {"OfflineCollectX3", "OfflineCollect"}},
     {"NewFighter", {}, {"Screen"}, {}},

@@ -38,7 +38,7 @@ constexpr int kSlotCount = 16;
 constexpr int kFieldColumns = 4;
 constexpr float kSlotSpacing = 2.f;
 constexpr glm::vec3 kPlatformSize{1.8f, 0.3f, 1.8f};
-constexpr glm::vec3 kFighterColliderSize{1.2f, 1.6f, 1.0f};
+constexpr glm::vec3 kFighterColliderSize{1.2f, 2.1f, 1.0f};  // up to the level number over the head
 // The camera looks down at the field's centre from the near side; its field of view is fitted to
 // the screen (see FieldFraming).
 constexpr float kCameraPitch = 57.f;     // degrees down

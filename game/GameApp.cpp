@@ -3,15 +3,14 @@
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
 #include "PlaygroundVerbs.h"
-
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
 #include "app/Settings.h"
+#include "input/Script.h"
 #include "physics/Physics.h"
+#include "scene/World.h"
 #include "tween/Tweens.h"
 #include "ui/UiEvents.h"
-#include "input/Script.h"
-#include "scene/World.h"
 #include "web/CannedWebClient.h"
 
 namespace game {
@@ -37,6 +36,7 @@ void Install(eng::World& world, const LaunchConfig& config) {
   eng::InstallUi(world);
   eng::InstallTweens(world);
   RegisterSoundCatalogue(world);
+  InstallClickSound(world);
   InstallAdNetwork(world, config.adsMode, config.headless);
   // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
   CreateAdObjects(world);

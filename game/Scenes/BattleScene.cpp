@@ -355,6 +355,7 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   Image(tapObj, {1.f, 1.f, 1.f, 0.f});
   auto& tapButton = tapObj.Add<eng::UiButton>();
   tapButton.pressAnimation = false;
+  tapButton.silent = true;  // the punches are its sound
   tapButton.onClick.AddListener([&bf] { bf.TapTap(); });
   Text(tapObj, "TapHint", "Tap fast to charge!", 56.f, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 100.f});
   tapObj.SetActive(false);

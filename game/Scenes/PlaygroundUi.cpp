@@ -10,6 +10,7 @@
 #include "BannerSpaceNew.h"
 #include "BoostButtonNew.h"
 #include "ErrorAdsNew.h"
+#include "FirstPlayHintNew.h"
 #include "GameValuesNew.h"
 #include "GetCoinButtonNew.h"
 #include "HomeButtonNew.h"
@@ -256,6 +257,26 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   auto& monster =
       UpgradeButton<MonsterUpgradeNew>(*screen, "MonsterUpgrade", "FIGHTER", 0.f, kOrange, source);
   auto& income = UpgradeButton<IncomeUpgradeNew>(*screen, "IncomeUpgrade", "INCOME", 312.f, kGreen, source);
+
+  // The first-play hint: a hand over everything on this canvas, taking no presses. Its point is the
+  // fingertip, at the top of the finger.
+  auto& hintObj = world.Create("FirstPlayHint", canvasObj);
+  auto& hint = hintObj.Add<FirstPlayHintNew>();
+  hint.canvas = canvasObj->Get<eng::Canvas>();
+  hint.upgrades[0] = &monster;
+  hint.upgrades[1] = &speed;
+  hint.upgrades[2] = &income;
+  auto& hand = Node(hintObj, "HintHand", {0.f, 0.f}, {0.f, 0.f}, {10.f, 10.f});
+  auto& finger = Node(hand, "Finger", {0.5f, 0.5f}, {0.f, -55.f}, {46.f, 110.f});
+  Image(finger, {1.f, 0.93f, 0.82f, 1.f}, 23.f).raycastTarget = false;
+  auto& palm = Node(hand, "Palm", {0.5f, 0.5f}, {22.f, -140.f}, {120.f, 110.f});
+  Image(palm, {1.f, 0.93f, 0.82f, 1.f}, 40.f).raycastTarget = false;
+  auto& tip = Node(hand, "Tip", {0.5f, 0.5f}, {0.f, 0.f}, {30.f, 30.f});
+  Image(tip, {1.f, 0.55f, 0.2f, 0.9f}, 15.f).raycastTarget = false;
+  hint.label = &Text(hand, "HintText", "", 40.f, {0.f, -240.f}, {620.f, 60.f});
+  hint.label->raycastTarget = false;
+  hint.hand = &hand;
+  hand.SetActive(false);
 
   // Spawn progress, in the action row's gap.
   auto& progressObj = Node(*screen, "SpawnProgress", {0.5f, 0.f}, {kActionGapCentre, kActionRowBottom + 40.f},

@@ -15,7 +15,9 @@
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
+#include "SpeedBagNew.h"
 #include "UiManagerMainNew.h"
+#include "audio/AudioSource.h"
 #include "render/Camera.h"
 #include "render/Layers.h"
 #include "render/MeshRenderer.h"
@@ -271,6 +273,57 @@ void BuildCollection(eng::World& world, eng::SceneObject& panel, CollectionScree
   next.Get<eng::UiButton>()->onClick.AddListener([&screen] { screen.NextPage(); });
 }
 
+// The speed-bag round: score and time above, the bag with its beat ring in the middle (the whole
+// middle of the screen takes taps), a word on each tap, and the result with its collect button.
+void BuildSpeedBag(eng::World& world, eng::SceneObject& panel, UiManagerMainNew& ui) {
+  auto& game = panel.Add<SpeedBagNew>();
+  game.manager = &ui;
+  game.audioSource = &panel.Add<eng::AudioSource>();
+  game.scoreText =
+      &Text(panel, "SpeedBagScore", "Score 0", 64.f, {0.5f, 1.f}, {-220.f, -480.f}, {420.f, 90.f});
+  game.timeText = &Text(panel, "SpeedBagTime", "18 s", 64.f, {0.5f, 1.f}, {220.f, -480.f}, {420.f, 90.f});
+  game.timeText->colour = {1.f, 0.85f, 0.25f, 1.f};
+
+  auto& area = world.Create("SpeedBagTapArea", &panel);
+  Centred(area, {0.5f, 0.5f}, {0.f, -40.f}, {1000.f, 1100.f});
+  Panel(area, {1.f, 1.f, 1.f, 0.f});
+  auto& tap = area.Add<eng::UiButton>();
+  tap.pressAnimation = false;
+  tap.silent = true;                                 // each tap sounds its hit or miss
+  tap.onPress.AddListener([&game] { game.Tap(); });  // a beat is judged at the moment of the press
+  // The bag hangs from a short strap; the ring closes in on it once a beat.
+  auto& strap = world.Create("SpeedBagStrap", &area);
+  Centred(strap, {0.5f, 0.5f}, {0.f, 330.f}, {28.f, 200.f});
+  Panel(strap, {0.35f, 0.25f, 0.2f, 1.f}, 10.f).raycastTarget = false;
+  auto& ring = world.Create("SpeedBagRing", &area);
+  Centred(ring, {0.5f, 0.5f}, {0.f, 60.f}, {380.f, 380.f});
+  Panel(ring, {1.f, 0.85f, 0.25f, 0.35f}, 190.f).raycastTarget = false;
+  auto& bag = world.Create("SpeedBag", &area);
+  Centred(bag, {0.5f, 0.5f}, {0.f, 60.f}, {340.f, 380.f});
+  Panel(bag, {0.8f, 0.15f, 0.15f, 1.f}, 170.f).raycastTarget = false;
+  auto& shine = world.Create("SpeedBagShine", &bag);
+  Centred(shine, {0.5f, 0.5f}, {-70.f, 90.f}, {90.f, 120.f});
+  Panel(shine, {1.f, 1.f, 1.f, 0.35f}, 45.f).raycastTarget = false;
+  game.bag = &bag;
+  game.ring = &ring;
+  game.feedbackText = &Text(area, "SpeedBagFeedback", "", 84.f, {0.5f, 0.5f}, {0.f, -300.f}, {900.f, 120.f});
+  Text(area, "SpeedBagHint", "Tap when the ring meets the bag", 40.f, {0.5f, 0.5f}, {0.f, -420.f},
+       {960.f, 70.f});
+
+  auto& result = world.Create("SpeedBagResult", &panel);
+  Centred(result, {0.5f, 0.5f}, {0.f, -40.f}, {860.f, 760.f});
+  Panel(result, {0.12f, 0.14f, 0.26f, 0.97f}, 40.f);
+  Text(result, "SpeedBagResultTitle", "ROUND OVER", 80.f, {0.5f, 1.f}, {0.f, -110.f}, {800.f, 120.f});
+  game.resultText = &Text(result, "SpeedBagResultText", "", 72.f, {0.5f, 0.5f}, {0.f, 30.f}, {800.f, 220.f});
+  game.resultText->colour = {1.f, 0.85f, 0.25f, 1.f};
+  auto& collect = world.Create("SpeedBagCollect", &result);
+  Centred(collect, {0.5f, 0.f}, {0.f, 130.f}, {460.f, 150.f});
+  Button(collect, {0.3f, 0.75f, 0.3f, 1.f}, "Collect", 56.f);
+  collect.Get<eng::UiButton>()->onClick.AddListener([&ui] { ui.Close(); });
+  result.SetActive(false);
+  game.resultPanel = &result;
+}
+
 }  // namespace
 
 void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
@@ -314,9 +367,8 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
   CloseButton(world, collectionPanel, "CollectionCloseButton", ui);
   ui.collectionPanel = &collectionPanel;
 
-  auto& miniPanel = Screen(world, root, "MiniGamePanel", "MINI-GAME");
-  Text(miniPanel, "MiniGameComing", "A new mini-game\nis coming soon!", 68.f, {0.5f, 0.5f}, {0.f, 0.f},
-       {880.f, 300.f});
+  auto& miniPanel = Screen(world, root, "MiniGamePanel", "SPEED BAG");
+  BuildSpeedBag(world, miniPanel, ui);
   CloseButton(world, miniPanel, "MiniGameCloseButton", ui);
   ui.miniGamePanel = &miniPanel;
 

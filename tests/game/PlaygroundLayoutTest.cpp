@@ -23,6 +23,12 @@ namespace {
 
 constexpr float kBannerHeight = 50.f;  // px: the test ad banner's strip at the bottom
 
+bool IsUnder(const eng::SceneObject& obj, const char* name) {
+  for (const eng::SceneObject* o = &obj; o; o = o->Parent())
+    if (o->name == name) return true;
+  return false;
+}
+
 bool Overlap(const eng::Rect2& a, const eng::Rect2& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -91,6 +97,7 @@ class PlaygroundLayout : public test::PlaygroundFixture, public ::testing::WithP
     for (eng::Canvas* canvas : eng::Canvas::InDrawOrder(*world)) {
       if (canvas->Object().name == "TestAdOverlay") continue;
       for (eng::UiGraphic* g : canvas->Elements()) {
+        if (IsUnder(g->Object(), "FirstPlayHint")) continue;  // a hand meant to point over the field
         const eng::Rect2 r = g->ScreenRect();
         if (r.w >= screen.w && r.h >= screen.h) continue;
         out.push_back(g);
@@ -182,10 +189,7 @@ const ScreenCase kScreens[] = {
       "CollectionCloseButton"}},
     {"Battle", {"BattleButton"}, {}, {"AttackButton", "CancelButton", "RetryButton"}},
     {"Win", {"BattleButton"}, {"WinPanel"}, {"WinCollect", "WinCollectX3"}},
-    {"Lose",
-     {"BattleButton"},
-     {"LosePanel", "LoseRewardPanel"},
-     {"LoseRewardButton", "LoseCollect"}},
+    {"Lose", {"BattleButton"}, {"LosePanel", "LoseRewardPanel"}, {"LoseRewardButton", "LoseCollect"}},
     {"LevelUp", {}, {"LevelUpScreen"}, {"LevelUpCollectX3", "LevelUpCollect"}},
     {"Offline", {}, {"OfflineScreen"}, {"OfflineCollectX3", "OfflineCollect"}},
     {"NewFighter", {}, {"Screen"}, {}},

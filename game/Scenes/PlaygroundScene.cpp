@@ -124,6 +124,7 @@ eng::SceneObject& NewMonsterScreen(eng::World& world) {
   Label(card, "Title", "NEW FIGHTER!", 88.f, 200.f).colour = {1.f, 0.85f, 0.25f, 1.f};
   ui.nameText = &Label(card, "Name", "", 64.f, 50.f);
   ui.levelText = &Label(card, "Level", "", 52.f, -50.f);
+  screen.Add<NewMonsterCardNew>().owner = &ui;
   Label(card, "Hint", "Tap to continue", 40.f, -210.f).colour = {0.8f, 0.82f, 0.9f, 1.f};
   screen.SetActive(false);
   return root;

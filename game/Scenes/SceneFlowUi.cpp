@@ -102,9 +102,10 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   }
   auto& retry = world.Create("RetryButton", &strip);
   Place(retry, {1.f, 0.5f}, {-12.f, 0.f}, {190.f, layout::kStripHeight - 20.f});
-  Button(retry, {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f).onClick.AddListener([&noInternet] {
-    noInternet.Retry();
-  });
+  eng::UiButton& retryButton = Button(retry, {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f);
+  retryButton.onClick.AddListener([&noInternet] { noInternet.Retry(); });
+  noInternet.retryButton = &retryButton;
+  noInternet.retryLabel = retry.Child(0) ? retry.Child(0)->Get<eng::UiText>() : nullptr;
   strip.SetActive(false);
 
   // The quit confirmation, opened and closed by the back key.

@@ -175,9 +175,11 @@ void BuildWheel(eng::World& world, eng::SceneObject& panel, FortuneWheelManagerN
 
   auto& spin = world.Create("SpinButton", &panel);
   Centred(spin, {0.5f, 0.f}, {-225.f, kBottom + 90.f}, {400.f, 160.f});
-  Button(spin, {0.3f, 0.75f, 0.3f, 1.f}, "SPIN", 64.f);
+  wheel.spinLabel = &Button(spin, {0.3f, 0.75f, 0.3f, 1.f}, "SPIN", 64.f);
   spin.Get<eng::UiButton>()->onClick.AddListener([&wheel] { wheel.Spin(); });
   wheel.spinButton = spin.Get<eng::UiButton>();
+  // Used for today: plainly grey, not a lighter green.
+  wheel.spinButton->disabledTint = {0.42f, 0.42f, 0.46f, 1.f};
 
   auto& video = world.Create("SpinVideoButton", &panel);
   Centred(video, {0.5f, 0.f}, {225.f, kBottom + 90.f}, {400.f, 160.f});

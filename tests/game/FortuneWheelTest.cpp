@@ -16,6 +16,7 @@
 #include "scene/SceneObject.h"
 #include "store/Store.h"
 #include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 

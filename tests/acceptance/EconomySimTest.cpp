@@ -103,8 +103,8 @@ int Seconds() {
 }
 
 void Report(const char* name, const SimRun& run) {
-  std::printf("%s: first upgrade affordable at %.1f s, first taken at %.1f s; battles won %d, lost %d\n", name,
-              run.firstAffordable, run.firstUpgrade, run.won, run.lost);
+  std::printf("%s: first upgrade affordable at %.1f s, first taken at %.1f s; battles won %d, lost %d\n",
+              name, run.firstAffordable, run.firstUpgrade, run.won, run.lost);
   std::printf("  minute:  ");
   for (const Sample& p : run.samples)
     if (p.second % 60 == 0) std::printf(" %2d", p.second / 60);

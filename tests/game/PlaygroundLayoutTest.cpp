@@ -163,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundLayout,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340},
                                            ScreenSize{720, 1600}, ScreenSize{360, 640}, ScreenSize{565, 1005},
                                            ScreenSize{608, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" +
+                                  std::to_string(testCase.param.height);
                          });
 
 // The screens opened over the playground: each one on the screen and off the banner, its buttons
@@ -236,8 +237,9 @@ TEST_P(PlaygroundScreens, EachScreenFitsAndItsButtonsArePressable) {
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundScreens,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}, ScreenSize{360, 640},
                                            ScreenSize{565, 1005}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" +
+                                  std::to_string(testCase.param.height);
                          });
 
 using PlaygroundMonster = test::PlaygroundFixture;

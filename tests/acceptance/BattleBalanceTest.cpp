@@ -140,7 +140,7 @@ TEST_P(LoseChoice, ConsolationForAVideoOrStraightBackBothLeadToTheField) {
     EXPECT_FALSE(Shown("BattleUI"));
     EXPECT_TRUE(Shown("PlaygroundScreen") || !world->FindAnyState("PlaygroundScreen"));
     // The field's income ticks on meanwhile: a few level-1 fighters for 8 s.
-    const double paid = v->gold - before, income = 16 * 16.0 * 8;
+    const double paid = v->gold - before, income = 16 * 22.0 * 8;
     if (takeVideo) {
       EXPECT_GE(paid, consolation);
       EXPECT_LT(paid, consolation + income);

@@ -11,16 +11,13 @@ namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
 
-int Lines(const std::string& s) {
-  return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
-}
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
 TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag :
-       {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size", "--data-dir",
-        "--data-root", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
+  for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
+                           "--data-dir", "--data-root", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -49,12 +46,10 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
     EXPECT_EQ(Lines(r.output), 1) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
-  auto script =
-      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
+  auto script = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
   EXPECT_EQ(script.code, 2);
   EXPECT_NE(script.output.find("bad.script:2: unknown verb 'wiggle'"), std::string::npos) << script.output;
-  auto args =
-      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
+  auto args = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
   EXPECT_EQ(args.code, 2);
   EXPECT_NE(args.output.find("args.script:1: press takes 2 numbers"), std::string::npos) << args.output;
   // The rejected runs never got as far as the store.
@@ -68,9 +63,8 @@ TEST(CommandLine, GameFindsItsDataBesideTheExecutable) {
   fs::create_directories(dir.path / "bin");
   fs::copy_file(BRAWLYARD_EXE, dir.path / "bin/brawlyard");
   fs::permissions(dir.path / "bin/brawlyard", fs::perms::owner_all);
-  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " +
-                          (dir / "bin/brawlyard") + " --headless --seconds 0.5 --data-dir " + (dir / "save") +
-                          " 2>&1";
+  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " + (dir / "bin/brawlyard") +
+                          " --headless --seconds 0.5 --data-dir " + (dir / "save") + " 2>&1";
   auto alone = test::RunShell(run);
   EXPECT_EQ(alone.code, 0) << alone.output;
   EXPECT_NE(alone.output.find("game data folder not found"), std::string::npos) << alone.output;
@@ -107,8 +101,7 @@ TEST(CommandLine, DataFolderThatIsAFileOrStoreThatIsNoDatabaseIsRefusedUntouched
 
 TEST(CommandLine, HeadlessRunWritesAStateObject) {
   TempDir dir;
-  auto r =
-      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
+  auto r = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
   ASSERT_EQ(r.code, 0) << r.output;
   const std::string state = test::ReadFile(dir / "s.json");
   ASSERT_FALSE(state.empty());

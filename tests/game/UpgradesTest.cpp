@@ -179,7 +179,7 @@ TEST_F(Upgrades, BoostsAddThirtySecondsAndTheSpeedBoostHalvesTheSpawnInterval) {
 
 TEST_F(Upgrades, FreeCoinsPayTwoMinutesOfIncomeForAVideo) {
   auto& coins = On<GetCoinButtonNew>("FreeCoins");
-  EXPECT_EQ(coins.Amount(), 3 * 16.0 * 120);  // three level-1 fighters
+  EXPECT_EQ(coins.Amount(), 3 * 22.0 * 120);  // three level-1 fighters
   SetField({});
   Step(1);
   EXPECT_EQ(coins.Amount(), GetCoinButtonNew::kMinimum);  // an empty field still gets something

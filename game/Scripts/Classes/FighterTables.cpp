@@ -24,7 +24,7 @@ using Json = nlohmann::ordered_json;
 // Income of a level-1 fighter in gold per second, and the factor per merge level. The first upgrade
 // (25,000 gold) comes about a minute into a new game; the factor keeps pace with monster prices
 // (3.6x per step), so a bought level pays for the next one in a steady rhythm.
-constexpr double kIncomeBase = 16;
+constexpr double kIncomeBase = 22;
 constexpr double kIncomeGrowthEarly = 2.3;
 constexpr double kIncomeGrowthLate = 2.8;
 constexpr int kLastEarlyLevel = 10;

@@ -151,10 +151,14 @@ int main(int argc, char** argv) {
   double at2 = s.highest.front();
   for (size_t i = 0; i < s.t.size(); ++i)
     if (s.t[i] <= 120.0) at2 = s.highest[i];
+  double top = 0;
+  for (double h : s.highest) top = std::max(top, h);
   const Mark pace = [&](Image& im, const auto& X, const auto& Y) {
-    im.Line(X(120.0), Y(at2), X(tMax), Y(at2 + (tMax - 120.0) / 60.0), target);
+    // The faster line ends at the panel's top.
+    const double end = std::min(tMax, 120.0 + 60.0 * (top + 0.5 - at2));
+    im.Line(X(120.0), Y(at2), X(end), Y(at2 + (end - 120.0) / 60.0), target);
     im.Line(X(120.0), Y(at2), X(tMax), Y(at2 + (tMax - 120.0) / 120.0), target);
-    im.Text(static_cast<int>(X(tMax * 0.45)), static_cast<int>(Y(at2 + (tMax * 0.45 - 120.0) / 60.0)) - 30,
+    im.Text(static_cast<int>(X(tMax * 0.5)), static_cast<int>(Y(at2 + (tMax * 0.5 - 120.0) / 120.0)) + 14,
             "TARGET: A LEVEL EVERY 1-2 MIN", target);
   };
   Panel(img, 0, "GOLD (LOG SCALE)", s.t, s.gold, true, {200, 150, 20}, tMax, firstUpgrade);

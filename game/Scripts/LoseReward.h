@@ -1,6 +1,7 @@
 #pragma once
 // The consolation reward after a loss: a fifth of the dearest upgrade price, paid after a rewarded
-// video. Panel = child 0. Once paid, onPaid runs (the lose screen then leads back to the playground).
+// video (AdFail when none can be shown). Panel = child 0. Once paid, onPaid runs (the lose screen then
+// leads back to the playground).
 #include <functional>
 
 #include "Observer/SubjectNew.h"

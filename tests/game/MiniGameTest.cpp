@@ -146,8 +146,10 @@ TEST_F(SpeedBagRound, ScoresTapsInRhythmAndPaysOnceAtTheEnd) {
   EXPECT_EQ(ButtonText().rfind("MINI-GAME\n09:5", 0), 0u) << ButtonText();
 
   // Paid once: neither a reload nor the locked button offers the round again.
+  const double paidOnce = game->Paid();
+  game = nullptr;  // ends with the world
   Relaunch();
-  EXPECT_GE(Values().gold, before + game->Paid() * 0.999);
+  EXPECT_GE(Values().gold, before + paidOnce * 0.999);
   Click("MiniGameButton");
   EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
 }

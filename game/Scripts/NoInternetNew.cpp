@@ -10,6 +10,8 @@
 #include "app/Settings.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
 #include "web/WebRequest.h"
 
 bool NoInternetNew::PanelShown() const {
@@ -33,7 +35,19 @@ void NoInternetNew::OnFrame() {
   if ((screens && screens->StripCovered()) != covered_) Apply();
 }
 
+void NoInternetNew::SetChecking(bool on) {
+  checking_ = on;
+  if (retryLabel) retryLabel->text = on ? "Checking..." : "RETRY";
+  if (retryButton) retryButton->interactable = !on;
+}
+
 void NoInternetNew::OnFirstRun() {
+  if (retriedIn_ == &GetWorld()) {
+    retriedIn_ = nullptr;
+    offline_ = true;  // until the probe answers: the strip shows "Checking..."
+    Apply();
+    SetChecking(true);
+  }
   StartTask(Watch());
 }
 
@@ -64,6 +78,10 @@ eng::Task NoInternetNew::Watch() {
       auto replied = eng::WaitUntil([r = request.get()] { return r->IsDone(); });
       co_await replied;
     }
+    if (checking_) {
+      co_await eng::WaitSeconds(kCheckingAtLeast);
+      SetChecking(false);
+    }
     offline_ = !request || request->HasError();
     Apply();
     ++probesFinished_;
@@ -73,6 +91,7 @@ eng::Task NoInternetNew::Watch() {
 
 void NoInternetNew::Retry() {
   eng::World& world = GetWorld();
+  retriedIn_ = &world;
   if (const eng::SceneObject* gameManager = world.Find("GameManager")) {
     HomeButtonNew::SaveBeforeLeaving(world, gameManager->Get<MonsterCollectionsNew>(),
                                      gameManager->Get<MonsterSpawnerNew>());

@@ -81,21 +81,37 @@ class Screens : public test::PlaygroundFixture {
     }
     ASSERT_TRUE(Shown("WinPanel"));
   }
+  // A win's experience may bring a level: its screen opens once the field shows; collect it.
+  void CollectWaitingLevelUp() {
+    Step(2);
+    if (Owner().Topmost() == "LevelUp") {
+      ASSERT_TRUE(Click("LevelUpCollect"));
+    }
+  }
   // The field is free and playable: nothing open, `draggable`, a drag moves a fighter to an empty
   // slot, and the auto merge counts down again.
   void ExpectFieldPlayable() {
     EXPECT_EQ(Owner().Topmost(), "");
     EXPECT_TRUE(Values().draggable);
-    int from = -1, to = -1;
-    for (int s = 0; s < 16; ++s) {
-      if (LevelOn(s) > 0 && from < 0) from = s;
-      if (LevelOn(s) == 0 && to < 0) to = s;
+    // A merge of the spawner or the auto merge may bring a new fighter level mid-drag: its screen
+    // then takes the field (sound), so close it as a player would and drag again.
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+      if (Owner().Topmost() == "NewFighter") Find<NewMonsterUINew>().Close();
+      Step(2);
+      int from = -1, to = -1;
+      for (int s = 0; s < 16; ++s)
+        if (LevelOn(s) > 0 && from < 0) from = s;
+      for (int s = 15; s >= 0; --s)
+        if (LevelOn(s) == 0 && to < 0) to = s;
+      ASSERT_TRUE(from >= 0 && to >= 0);
+      Drag(from, to);
+      Step(30);
+      moved = LevelOn(to) > 0;
     }
-    ASSERT_TRUE(from >= 0 && to >= 0);
-    const int level = LevelOn(from);
-    Drag(from, to);
-    Step(30);
-    EXPECT_EQ(LevelOn(to), level) << "the drag " << from << " -> " << to << " did nothing";
+    EXPECT_TRUE(moved) << "a drag to an empty slot did nothing";
+    if (Owner().Topmost() == "NewFighter") Find<NewMonsterUINew>().Close();
+    Step(2);
     AutoMergeNew& am = *AutoMergeNew::instance;
     am.mergeTimer = 5.f;
     Step(2);
@@ -295,6 +311,7 @@ TEST_F(Screens, EveryBattleLeadsBackToTheFieldAndTheCameraTurnsOnlyBeforeAFight)
   // Back to the field from the ready phase; the next battle opens at the start view.
   ASSERT_TRUE(Click("CancelButton"));
   EXPECT_FALSE(Shown("BattleUI"));
+  CollectWaitingLevelUp();
   ASSERT_TRUE(Click("BattleButton"));
   EXPECT_EQ(cam.Object().EulerAngles(), start);
   ASSERT_TRUE(Click("CancelButton"));
@@ -313,6 +330,7 @@ TEST_F(Screens, WinScreenLeadsBackToTheFieldWithTheWinPaid) {
   EXPECT_GE(Values().gold, gold + reward);
   EXPECT_EQ(Values().currentBattle, 2);
   EXPECT_FALSE(Find<WinScreenNew>().Pending());
+  CollectWaitingLevelUp();
   ExpectFieldPlayable();
 }
 

@@ -15,8 +15,8 @@
 #include "State.h"
 #include "app/Settings.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 #include "web/WebClient.h"
 #if BRAWLYARD_HAVE_SDL
@@ -34,7 +34,8 @@ int BadInput(const std::string& what) {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/brawlyard";
   return "./brawlyard-data";
 }
 
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
-  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  if (!game::LoadDefaultSettings(*settings, &error))
+    std::cerr << "brawlyard: " << error << " (using defaults)\n";
   for (auto& kv : opts.settings)
     if (!settings->ApplyOverride(kv, &error)) return BadInput("--set " + kv + ": " + error);
 

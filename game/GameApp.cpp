@@ -3,15 +3,14 @@
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
 #include "PlaygroundVerbs.h"
-
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
 #include "app/Settings.h"
 #include "physics/Physics.h"
+#include "scene/World.h"
+#include "script/Script.h"
 #include "tween/Tweens.h"
 #include "ui/UiEvents.h"
-#include "input/Script.h"
-#include "scene/World.h"
 #include "web/CannedWebClient.h"
 
 namespace game {

@@ -6,11 +6,11 @@
 
 #include "MonsterNew.h"
 #include "PlatformNew.h"
-#include "input/Script.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "script/Script.h"
 
 namespace game {
 namespace {

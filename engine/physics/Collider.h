@@ -5,8 +5,8 @@
 // OnEnabled/OnDisabled must call these first. A ray that starts inside a collider does not hit it.
 #include <glm/vec3.hpp>
 
-#include "physics/Ray.h"
 #include "scene/Behaviour.h"
+#include "scene/Ray.h"
 
 namespace eng {
 

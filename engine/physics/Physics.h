@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "physics/Ray.h"
-#include "render/Layers.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
+#include "scene/Ray.h"
 
 namespace eng {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "input/Script.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"

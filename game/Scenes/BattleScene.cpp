@@ -7,7 +7,6 @@
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "BattleNameNew.h"
-#include "BattleState.h"
 #include "CancelButtonNew.h"
 #include "GameValuesNew.h"
 #include "HPNew.h"
@@ -23,10 +22,10 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
@@ -484,7 +483,6 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     values->battleUI = &ui;
     if (!values->playgroundUI) values->playgroundUI = refs.playgroundUI;
   }
-  InstallBattleState(world);
 }
 
 }  // namespace game

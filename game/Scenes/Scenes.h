@@ -5,6 +5,8 @@
 // since objects of a scene still being built are not found by name yet.
 #include <vector>
 
+#include "SceneIndices.h"
+
 namespace eng {
 class World;
 class SceneObject;
@@ -24,11 +26,6 @@ struct SceneRefs {
   eng::SceneObject* battleUI = nullptr;      // the battle screen
   eng::SceneObject* newMonsterUI = nullptr;  // "NewMonsterUI"
 };
-
-inline constexpr int kStartScene = 0;
-inline constexpr int kPlaygroundScene = 1;
-inline constexpr const char* kStartSceneName = "Start";
-inline constexpr const char* kPlaygroundSceneName = "PlayGround";
 
 // Registers both scenes on the world.
 void RegisterScenes(eng::World& world);

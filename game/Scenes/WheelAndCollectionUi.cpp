@@ -12,12 +12,13 @@
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
+#include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "UiManagerMainNew.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
@@ -306,6 +307,7 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
 
   auto& collectionPanel = Screen(world, root, "CollectionPanel", "COLLECTION");
   auto& screen = collectionPanel.Add<CollectionScreenNew>();
+  screen.modelTemplate = FighterModelTemplate;
   BuildCollection(world, collectionPanel, screen);
   BuildShowroom(world, screen);
   CloseButton(world, collectionPanel, "CollectionCloseButton", ui);

@@ -9,7 +9,6 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
-#include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
@@ -199,16 +198,18 @@ void AutoMergeNew::CompleteMerge() {
   if (tpl) {
     eng::SceneObject& fighter = world.Instantiate(tpl, place.Position(), kNoRotation);
     fighter.SetParent(&place, true);
-    eng::SceneObject& model = world.Instantiate(game::FighterModelTemplate(entry),
-                                                place.Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
-    model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
-    model.SetParent(&fighter, true);
+    const glm::vec3 modelAt = place.Position() + glm::vec3(0.f, 0.f, -0.25f);
+    if (modelTemplate) {
+      eng::SceneObject& model = world.Instantiate(modelTemplate(entry), modelAt, kNoRotation);
+      model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
+      model.SetParent(&fighter, true);
+    }
     if (auto* m = fighter.Get<MonsterNew>()) {
       m->body = entry;
       m->level = entry.level;
       m->interactable = true;
     }
-    if (vfx_Merge) world.Instantiate(vfx_Merge, model.Position() + kUp * 0.1f, kNoRotation);
+    if (vfx_Merge) world.Instantiate(vfx_Merge, modelAt + kUp * 0.1f, kNoRotation);
   } else {
     world.GetLog().Error("AutoMergeNew: no fighter template");
   }

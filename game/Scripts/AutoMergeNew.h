@@ -3,6 +3,7 @@
 // merges them, one pair at a time. Also counts down speedTimer (halves the spawn interval).
 #include <string>
 
+#include "FighterLook.h"
 #include "scene/Behaviour.h"
 #include "scene/Template.h"
 
@@ -27,6 +28,7 @@ class AutoMergeNew : public eng::Behaviour {
   MonsterSpawnerNew* spawner = nullptr;
   eng::TemplateRef vfx_Merge;
   eng::TemplateRef monster;                  // the fighter template
+  ModelTemplateFactory modelTemplate;        // the merged fighter's model
   eng::SceneObject* UIPlayground = nullptr;  // none: the playground is the only screen
   eng::UiText* mergeText = nullptr;
   eng::UiText* speedText = nullptr;

@@ -11,7 +11,7 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
+#include "scene/Layers.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 

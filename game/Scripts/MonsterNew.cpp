@@ -6,7 +6,6 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
-#include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
@@ -53,10 +52,10 @@ float MonsterNew::IncomeMultiplier(int incomeLevel) {
 }
 
 void MonsterNew::ShowModel() {
-  if (!body) return;
+  if (!body || !modelTemplate) return;
   auto& world = GetWorld();
-  auto& model = world.Instantiate(game::FighterModelTemplate(*body),
-                                  Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
+  auto& model =
+      world.Instantiate(modelTemplate(*body), Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
   model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
   model.SetParent(&Object(), true);
 }

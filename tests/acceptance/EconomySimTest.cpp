@@ -20,8 +20,8 @@
 #include "Scenes/SceneFlowUi.h"
 #include "Scenes/Scenes.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 
 namespace {

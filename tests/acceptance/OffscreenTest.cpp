@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "input/Script.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
 #include "render/WorldText.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "sdl/SdlApp.h"
 #include "support/RunExe.h"
 #include "ui/Canvas.h"

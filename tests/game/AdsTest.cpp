@@ -14,7 +14,7 @@
 #include "AdsVerbs.h"
 #include "ads/LocalAdNetwork.h"
 #include "app/Settings.h"
-#include "input/Script.h"
+#include "script/Script.h"
 #include "store/Store.h"
 #include "support/WorldFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 
 namespace eng {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "audio/AudioSource.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"

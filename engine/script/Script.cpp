@@ -1,4 +1,4 @@
-#include "input/Script.h"
+#include "script/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,7 +41,8 @@ ScriptRunner::Check ScriptRunner::OneOf(std::vector<std::string> words) {
   return [words](const std::vector<std::string>& a) -> std::optional<std::string> {
     std::string list;
     for (auto& w : words) list += (list.empty() ? "" : "|") + w;
-    if (a.size() != 1 || std::find(words.begin(), words.end(), a[0]) == words.end()) return "takes one of " + list;
+    if (a.size() != 1 || std::find(words.begin(), words.end(), a[0]) == words.end())
+      return "takes one of " + list;
     return std::nullopt;
   };
 }
@@ -61,7 +62,8 @@ glm::vec2 Point(const ScriptLine& l) {
 }  // namespace
 
 ScriptRunner::ScriptRunner() {
-  Register("press", Numbers(2), Once([](World& w, const ScriptLine& l) { w.GetInput().FeedPress(Point(l)); }));
+  Register("press", Numbers(2),
+           Once([](World& w, const ScriptLine& l) { w.GetInput().FeedPress(Point(l)); }));
   Register("move", Numbers(2), Once([](World& w, const ScriptLine& l) { w.GetInput().FeedMove(Point(l)); }));
   Register("release", Args(0, 0), Once([](World& w, const ScriptLine&) { w.GetInput().FeedRelease(); }));
   Register("pause", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostPause(true); }));

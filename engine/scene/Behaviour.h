@@ -18,6 +18,22 @@ namespace eng {
 class SceneObject;
 class World;
 
+// A started task: whether it still runs, and a way to stop it. Stopping destroys the task's frame
+// (its scope guards run) at once, or right after its current step when the task stops itself. A
+// default or finished handle does nothing.
+class TaskHandle {
+ public:
+  TaskHandle() = default;
+  bool Running() const;
+  void Stop();
+
+ private:
+  friend class World;
+  TaskHandle(World* world, uint64_t id) : world_(world), id_(id) {}
+  World* world_ = nullptr;
+  uint64_t id_ = 0;
+};
+
 class Behaviour {
  public:
   virtual ~Behaviour() = default;
@@ -34,8 +50,9 @@ class Behaviour {
   bool HasRun() const { return started_; }
   uint64_t Order() const { return order_; }
 
-  // Starts a task owned by this behaviour; it runs at once until its first wait.
-  void StartTask(Task task);
+  // Starts a task owned by this behaviour; it runs at once until its first wait. A task cannot start
+  // on an inactive object (one log line, a handle that does not run).
+  TaskHandle StartTask(Task task);
   void StopAllTasks();
   // Delayed and repeating calls by name, in scaled time. They end with the object (destroyed or
   // deactivated). Scheduling a name twice keeps both.
@@ -64,9 +81,9 @@ class Behaviour {
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreated called
-  bool live_ = false;      // OnEnabled called and OnDisabled not since
-  bool started_ = false;   // OnFirstRun called
+  bool created_ = false;  // OnCreated called
+  bool live_ = false;     // OnEnabled called and OnDisabled not since
+  bool started_ = false;  // OnFirstRun called
   bool queuedStart_ = false;
   bool destroyed_ = false;
 };

@@ -119,21 +119,33 @@ void SceneObject::SetPosition(glm::vec3 world) {
   }
   const glm::vec3 ps = parent_->LossyScale();
   glm::vec3 p = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
-  localPosition = glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y,
-                            ps.z != 0 ? p.z / ps.z : p.z);
+  localPosition =
+      glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y, ps.z != 0 ? p.z / ps.z : p.z);
 }
 
-glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+glm::quat SceneObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
 
 void SceneObject::SetRotation(glm::quat world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
 }
 
-glm::vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
-void SceneObject::SetEulerAngles(glm::vec3 d) { SetRotation(QuatFromEuler(d)); }
-glm::vec3 SceneObject::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-void SceneObject::SetLocalEulerAngles(glm::vec3 d) { localRotation = QuatFromEuler(d); }
-void SceneObject::Rotate(glm::vec3 d) { localRotation = glm::normalize(localRotation * QuatFromEuler(d)); }
+glm::vec3 SceneObject::EulerAngles() const {
+  return EulerFromQuat(Rotation());
+}
+void SceneObject::SetEulerAngles(glm::vec3 d) {
+  SetRotation(QuatFromEuler(d));
+}
+glm::vec3 SceneObject::LocalEulerAngles() const {
+  return EulerFromQuat(localRotation);
+}
+void SceneObject::SetLocalEulerAngles(glm::vec3 d) {
+  localRotation = QuatFromEuler(d);
+}
+void SceneObject::Rotate(glm::vec3 d) {
+  localRotation = glm::normalize(localRotation * QuatFromEuler(d));
+}
 
 glm::mat4 SceneObject::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
@@ -141,11 +153,19 @@ glm::mat4 SceneObject::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 SceneObject::WorldMatrix() const { return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+glm::mat4 SceneObject::WorldMatrix() const {
+  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
 
-glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 SceneObject::Forward() const {
+  return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 SceneObject::Up() const {
+  return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 SceneObject::Right() const {
+  return Rotation() * glm::vec3(1, 0, 0);
+}
 
 Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
@@ -156,7 +176,9 @@ Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
 }
 
 // Behaviour members that need the world.
-World& Behaviour::GetWorld() const { return object_->GetWorld(); }
+World& Behaviour::GetWorld() const {
+  return object_->GetWorld();
+}
 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -164,17 +186,29 @@ void Behaviour::SetEnabled(bool on) {
   GetWorld().OnEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && object_->ActiveInHierarchy() && live_; }
-void Behaviour::StartTask(Task task) { GetWorld().StartTask(this, std::move(task)); }
-void Behaviour::StopAllTasks() { GetWorld().StopTasks(this); }
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && object_->ActiveInHierarchy() && live_;
+}
+TaskHandle Behaviour::StartTask(Task task) {
+  return GetWorld().StartTask(this, std::move(task));
+}
+void Behaviour::StopAllTasks() {
+  GetWorld().StopTasks(this);
+}
 void Behaviour::CallLater(std::string name, float delay, std::function<void()> fn) {
   GetWorld().AddCall(this, std::move(name), delay, -1.f, std::move(fn));
 }
 void Behaviour::CallRepeating(std::string name, float delay, float interval, std::function<void()> fn) {
   GetWorld().AddCall(this, std::move(name), delay, interval < 0.f ? 0.f : interval, std::move(fn));
 }
-void Behaviour::CancelCall(std::string_view name) { GetWorld().CancelCalls(this, name, false); }
-void Behaviour::CancelAllCalls() { GetWorld().CancelCalls(this, {}, true); }
-bool Behaviour::IsCallPending(std::string_view name) const { return GetWorld().IsCallPending(this, name); }
+void Behaviour::CancelCall(std::string_view name) {
+  GetWorld().CancelCalls(this, name, false);
+}
+void Behaviour::CancelAllCalls() {
+  GetWorld().CancelCalls(this, {}, true);
+}
+bool Behaviour::IsCallPending(std::string_view name) const {
+  return GetWorld().IsCallPending(this, name);
+}
 
 }  // namespace eng

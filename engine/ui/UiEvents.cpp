@@ -32,20 +32,6 @@ UiButton* ButtonOf(const UiGraphic* graphic) {
   return nullptr;
 }
 
-namespace {
-
-// Routes the pointer in frame step 4; made first so that it runs before the game's behaviours.
-class UiEventPump : public Behaviour {
- public:
-  explicit UiEventPump(UiEvents& events) : events_(events) {}
-  void OnFrame() override { events_.Update(); }
-
- private:
-  UiEvents& events_;
-};
-
-}  // namespace
-
 UiButton* UiEvents::Resolve(uint64_t objectId, const UiButton* button) const {
   if (!button) return nullptr;
   SceneObject* o = world_.ById(objectId);
@@ -113,9 +99,9 @@ UiEvents& InstallUi(World& world) {
   if (auto* existing = world.GetService<UiEvents>()) return *existing;
   auto events = std::make_shared<UiEvents>(world);
   world.SetService(events);
-  SceneObject& pump = world.Create("UiEvents");
-  pump.Add<UiEventPump>(*events);
-  world.KeepAlive(&pump);
+  UiEvents* routing = events.get();
+  world.AddSystem(FramePhase::UiRouting, [routing] { routing->Update(); });
+  world.KeepAlive(&world.Create("UiEvents"));
   return *events;
 }
 

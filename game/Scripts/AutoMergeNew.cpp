@@ -190,7 +190,7 @@ void AutoMergeNew::CompleteMerge() {
     coll->highestMonsterLevel = oldLevel + 1;
     coll->SetStrongestMonster();
     if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
-    ShowroomNew::AddToCollection(entry);
+    ShowroomNew::AddToCollection(world, entry);
   }
 
   eng::SceneObject& place = platform1->Object();

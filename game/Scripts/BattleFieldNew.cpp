@@ -13,6 +13,7 @@
 #include "render/Camera.h"
 #include "scene/Layers.h"
 #include "scene/World.h"
+#include "time/ScopeGuard.h"
 #include "ui/UiGraphic.h"
 
 BattleFieldNew* BattleFieldNew::instance = nullptr;
@@ -55,11 +56,6 @@ void BattleFieldNew::OnDisabled() {
     subscribed_ = false;
     for (auto* s : {battleButton, attackButton, winScreen})
       if (s) s->RemoveObserver(this);
-  }
-  // The reset task ends with the object: never leave the game in slow motion.
-  if (slowMotion_) {
-    slowMotion_ = false;
-    GetWorld().SetTimeScale(1.f);
   }
 }
 
@@ -273,6 +269,12 @@ eng::Task BattleFieldNew::ZoomIn() {
 }
 
 eng::Task BattleFieldNew::ResetTimeScaleCor() {
+  // Stopped early (the battle closes or goes), the game still leaves slow motion.
+  eng::ScopeGuard leave([this] {
+    if (!slowMotion_) return;
+    slowMotion_ = false;
+    GetWorld().SetTimeScale(1.f);
+  });
   co_await eng::WaitSeconds(0.5f);
   GetWorld().SetTimeScale(1.f);
   slowMotion_ = false;

@@ -78,7 +78,7 @@ bool MonsterNew::RaiseToMonsterLevel() {
   }
   DestroyModel();
   ShowModel();
-  ShowroomNew::AddToCollection(*body);
+  ShowroomNew::AddToCollection(GetWorld(), *body);
   return true;
 }
 
@@ -266,7 +266,7 @@ void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
     coll->highestMonsterLevel = level;
     coll->SetStrongestMonster();
     if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
-    ShowroomNew::AddToCollection(*body);
+    ShowroomNew::AddToCollection(GetWorld(), *body);
   }
   DestroyModel();
   ShowModel();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "time/Task.h"
 
@@ -36,7 +37,7 @@ class TaskHandle {
 
 class Behaviour {
  public:
-  virtual ~Behaviour() = default;
+  virtual ~Behaviour() { ReleaseInstances(); }
   Behaviour() = default;
   Behaviour(const Behaviour&) = delete;
   Behaviour& operator=(const Behaviour&) = delete;
@@ -75,7 +76,36 @@ class Behaviour {
   virtual void OnPointerEnter() {}
   virtual void OnPointerExit() {}
 
+ protected:
+  // Singletons. ClaimInstance points a static slot of the behaviour's class (its `instance`) at
+  // this behaviour; the slot is cleared when this behaviour is destroyed, unless another one has
+  // claimed it since. ClaimSoleInstance is for a singleton that outlives scene loads: the first one
+  // claims the slot and keeps its object alive; a later one destroys its own object and returns false.
+  template <class T>
+  void ClaimInstance(T*& slot) {
+    T* self = static_cast<T*>(this);
+    slot = self;
+    releases_.push_back([&slot, self] {
+      if (slot == self) slot = nullptr;
+    });
+  }
+  template <class T>
+  bool ClaimSoleInstance(T*& slot) {
+    if (slot && slot != static_cast<T*>(this)) {
+      DestroyOwnObject();
+      return false;
+    }
+    ClaimInstance(slot);
+    KeepOwnObjectAlive();
+    return true;
+  }
+
  private:
+  void DestroyOwnObject();
+  void KeepOwnObjectAlive();
+  void ReleaseInstances();
+  std::vector<std::function<void()>> releases_;  // clear the slots this behaviour claimed
+
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;

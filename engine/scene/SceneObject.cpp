@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "scene/World.h"
 
@@ -189,6 +190,16 @@ void Behaviour::SetEnabled(bool on) {
 bool Behaviour::IsActiveAndEnabled() const {
   return enabled_ && object_->ActiveInHierarchy() && live_;
 }
+void Behaviour::DestroyOwnObject() {
+  GetWorld().Destroy(object_);
+}
+void Behaviour::KeepOwnObjectAlive() {
+  GetWorld().KeepAlive(object_);
+}
+void Behaviour::ReleaseInstances() {
+  for (auto& release : std::exchange(releases_, {})) release();
+}
+
 TaskHandle Behaviour::StartTask(Task task) {
   return GetWorld().StartTask(this, std::move(task));
 }

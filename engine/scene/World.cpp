@@ -29,6 +29,7 @@ World::~World() {
     if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->created_) {
       b->destroyed_ = true;
       Contain("OnDestroyed", b->object_->name, [b] { b->OnDestroyed(); });
+      b->ReleaseInstances();
     }
   for (auto& t : tasks_) t.kill = true;
   ReapKilledTasks();
@@ -365,6 +366,7 @@ void World::ApplyDestroys() {
             b->destroyed_ = true;
             Contain("OnDestroyed", o->name, [&b] { b->OnDestroyed(); });
           }
+          b->ReleaseInstances();
           b->destroyed_ = true;
         }
       if (obj->parent_ && !obj->parent_->destroyed_) {

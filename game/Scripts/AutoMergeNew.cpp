@@ -54,21 +54,13 @@ std::string AutoMergeNew::FormatTime(float t) {
 }
 
 void AutoMergeNew::OnFirstRun() {
-  instance = this;
+  ClaimInstance(instance);
   auto& world = GetWorld();
   newMonsterCanvas = world.Find("NewMonsterUI");
   gameManager = world.Find("GameManager");
   if (!audioSource) audioSource = Object().Get<eng::AudioSource>();
   if (!spawner) spawner = MonsterSpawnerNew::instance;
   CallRepeating("CheckSameLevel", 1.f, 1.f, [this] { CheckSameLevel(); });
-}
-
-AutoMergeNew::~AutoMergeNew() {
-  if (instance == this) instance = nullptr;
-}
-
-void AutoMergeNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 bool AutoMergeNew::PlaygroundShown() const {

@@ -18,8 +18,6 @@ class PlatformNew;
 
 class AutoMergeNew : public eng::Behaviour {
  public:
-  ~AutoMergeNew() override;
-
   // The running auto merge; cleared when it goes (also with its world).
   static AutoMergeNew* instance;
   static constexpr float kSlideSpeed = 8.f;  // units per second
@@ -55,7 +53,6 @@ class AutoMergeNew : public eng::Behaviour {
 
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   bool PlaygroundShown() const;

@@ -59,12 +59,8 @@ void BattleFieldNew::OnDisabled() {
   }
 }
 
-void BattleFieldNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
-}
-
 void BattleFieldNew::OnFirstRun() {
-  instance = this;
+  ClaimInstance(instance);
   audioSource = Object().Get<eng::AudioSource>();
 }
 

@@ -83,7 +83,6 @@ class BattleFieldNew : public SubjectNew, public IObserverNew {
   void OnDisabled() override;
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   void SetUpBattle();

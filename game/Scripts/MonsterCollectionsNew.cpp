@@ -12,17 +12,9 @@
 
 MonsterCollectionsNew* MonsterCollectionsNew::instance = nullptr;
 
-MonsterCollectionsNew::~MonsterCollectionsNew() {
-  if (instance == this) instance = nullptr;
-}
-
 void MonsterCollectionsNew::OnCreated() {
-  instance = this;
+  ClaimInstance(instance);
   LoadTables();
-}
-
-void MonsterCollectionsNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 namespace {

@@ -17,8 +17,6 @@ class MonsterCollectionsNew : public SubjectNew {
   // Where the fighter tables are read from when the collection is created; tests point it elsewhere.
   static inline std::string tablesDir = BRAWLYARD_DATA_DIR;
 
-  ~MonsterCollectionsNew() override;
-
   std::vector<AllyNew> allies;
   std::vector<EnemyNew> enemies;
   int highestMonsterLevel = 1;
@@ -38,5 +36,4 @@ class MonsterCollectionsNew : public SubjectNew {
   void LoadTables();
 
   void OnCreated() override;
-  void OnDestroyed() override;
 };

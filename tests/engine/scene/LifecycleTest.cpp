@@ -320,3 +320,51 @@ TEST_F(Lifecycle, ThrowingCallbacksAreLoggedAndContained) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Single : eng::Behaviour {
+  static Single* instance;
+  bool sole = false;
+  bool survived = true;
+  explicit Single(bool s) : sole(s) {}
+  void OnCreated() override {
+    if (sole)
+      survived = ClaimSoleInstance(instance);
+    else
+      ClaimInstance(instance);
+  }
+};
+Single* Single::instance = nullptr;
+
+// A claimed slot is cleared when its behaviour is destroyed, but not when one that claimed it
+// earlier goes; a sole instance refuses a second one, which destroys its own object.
+TEST_F(Lifecycle, ClaimedInstancesClearThemselves) {
+  auto& first = world->Create("first");
+  first.Add<Single>(false);
+  auto& second = world->Create("second");
+  auto& two = second.Add<Single>(false);
+  EXPECT_EQ(Single::instance, &two);
+  world->Destroy(&first);
+  Step();
+  EXPECT_EQ(Single::instance, &two);
+  world->Destroy(&second);
+  Step();
+  EXPECT_EQ(Single::instance, nullptr);
+
+  auto& keeper = world->Create("keeper").Add<Single>(true);
+  auto& extra = world->Create("extra").Add<Single>(true);
+  EXPECT_TRUE(keeper.survived);
+  EXPECT_FALSE(extra.survived);
+  EXPECT_EQ(Single::instance, &keeper);
+  world->RegisterScene(0, "Next", [](eng::SceneBuilder&) {});
+  world->LoadScene(0);
+  Step();
+  EXPECT_EQ(world->Find("extra"), nullptr);
+  ASSERT_NE(world->Find("keeper"), nullptr);
+  EXPECT_EQ(Single::instance, &keeper);
+  world.reset();
+  EXPECT_EQ(Single::instance, nullptr);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "Classes/DataRoot.h"
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
   if (opts.mode == app::Mode::Window || opts.mode == app::Mode::Offscreen)
     return BadInput("this build has no window backend: use --headless");
 #endif
+
+  if (!opts.dataRoot.empty()) {
+    if (!game::IsDataRoot(opts.dataRoot))
+      return BadInput("--data-root " + opts.dataRoot + " holds no settings.json");
+    game::SetDataRoot(opts.dataRoot);
+  }
 
   const int sceneIndex = game::FindScene(opts.scene);
   if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");

@@ -70,8 +70,8 @@ TEST_F(Tasks, TaskRunsAtOnceAwaitsSubtasksAndEndsWithItsObject) {
   c.StartTask(c.Loop());
   EXPECT_EQ(c.ticks, 4);
   world->Destroy(&obj);
-  Step(4);
-  EXPECT_EQ(c.ticks, 4);
+  EXPECT_EQ(world->TaskCount(), 1u);
+  Step(4);  // the behaviour is freed: a task that outlived it would touch freed memory here
   EXPECT_EQ(world->TaskCount(), 0u);
 }
 

@@ -15,6 +15,7 @@ World::World(Services s)
 World::~World() {
   // Tasks first, while every behaviour still exists: their frames (and scope guards) may use them.
   for (auto& t : tasks_) t.kill = true;
+  killPending_ = true;
   ReapKilledTasks();
   calls_.clear();
   // Tearing the world down destroys every object: behaviours get their disabled and destroyed
@@ -32,6 +33,7 @@ World::~World() {
       b->ReleaseInstances();
     }
   for (auto& t : tasks_) t.kill = true;
+  killPending_ = true;
   ReapKilledTasks();
   calls_.clear();
   objects_.clear();
@@ -41,11 +43,21 @@ template <class Fn>
 void World::Contain(const char* what, std::string_view who, Fn&& fn) {
   try {
     fn();
-  } catch (const std::exception& e) {
-    log_.Error(std::string(what) + " of " + std::string(who) + " failed: " + e.what());
   } catch (...) {
-    log_.Error(std::string(what) + " of " + std::string(who) + " failed");
+    LogFailure(what, who);
   }
+}
+
+// Inside a catch block: one line naming what failed and, when it is one, the exception's text.
+void World::LogFailure(const char* what, std::string_view who) {
+  std::string line = std::string(what) + " of " + std::string(who) + " failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  log_.Error(line);
 }
 
 Store& World::GetStore() {
@@ -335,11 +347,19 @@ void World::RunFirstRuns() {
 }
 
 void World::RunBehaviours() {
+  // One try block for the whole walk (the hot path): a throw is logged and the walk goes on after
+  // the behaviour that threw.
   const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ && b->live_ && !b->destroyed_)
-      Contain("OnFrame", b->object_->name, [b] { b->OnFrame(); });
+  for (size_t i = 0; i < n;) {
+    try {
+      for (; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
+      }
+    } catch (...) {
+      LogFailure("OnFrame", behaviours_[i]->object_->name);
+      ++i;
+    }
   }
 }
 
@@ -410,7 +430,7 @@ TaskHandle World::StartTask(Behaviour* owner, Task task) {
     // Finished at once. The entry may have moved if the task started others: find it by id.
     for (auto it = tasks_.rbegin(); it != tasks_.rend(); ++it)
       if (it->id == id) {
-        it->kill = true;
+        it->kill = killPending_ = true;
         break;
       }
   }
@@ -420,7 +440,7 @@ TaskHandle World::StartTask(Behaviour* owner, Task task) {
 
 void World::StopTask(uint64_t id) {
   for (auto& t : tasks_)
-    if (t.id == id) t.kill = true;
+    if (t.id == id) t.kill = killPending_ = true;
   ReapKilledTasks();
 }
 
@@ -447,8 +467,9 @@ void World::DestroyTask(Task::Handle h) {
 // Destroys the frames of killed tasks, unless a task is running (it may be one of them) or this is
 // already under way (a scope guard of a killed task may stop others: the loop picks them up).
 void World::ReapKilledTasks() {
-  if (resuming_ > 0 || reaping_) return;
+  if (resuming_ > 0 || reaping_ || !killPending_) return;
   reaping_ = true;
+  killPending_ = false;
   for (bool again = true; again;) {
     again = false;
     for (size_t i = 0; i < tasks_.size(); ++i)
@@ -535,7 +556,7 @@ bool World::AdvanceTask(Task::Handle h) {
 
 void World::StopTasks(Behaviour* owner) {
   for (auto& t : tasks_)
-    if (t.owner == owner) t.kill = true;
+    if (t.owner == owner) t.kill = killPending_ = true;
   ReapKilledTasks();
 }
 
@@ -549,7 +570,7 @@ void World::RunTasks() {
     // Most tasks sleep on scaled time: skip them without touching the coroutine machinery.
     const WaitState& w = e.handle.promise().wait;
     if (w.kind == WaitState::Kind::Scaled && !e.handle.promise().child && t.time < w.target) continue;
-    if (AdvanceTask(e.handle)) tasks_[i].kill = true;
+    if (AdvanceTask(e.handle)) tasks_[i].kill = killPending_ = true;
   }
   --resuming_;
   ReapKilledTasks();

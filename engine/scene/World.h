@@ -227,6 +227,7 @@ class World {
   void DestroyTask(Task::Handle h);
   void ReapKilledTasks();
   void LogTaskError(const std::exception_ptr& error);
+  void LogFailure(const char* what, std::string_view who);
   // Runs one callback of game code; an exception is logged with `what` and goes no further.
   template <class Fn>
   void Contain(const char* what, std::string_view who, Fn&& fn);
@@ -262,8 +263,9 @@ class World {
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<TaskEntry> tasks_;
   uint64_t nextTaskId_ = 1;
-  int resuming_ = 0;      // > 0 while a task runs: killed tasks wait until it is back
-  bool reaping_ = false;  // killed tasks are being destroyed (their guards may stop others)
+  int resuming_ = 0;          // > 0 while a task runs: killed tasks wait until it is back
+  bool reaping_ = false;      // killed tasks are being destroyed (their guards may stop others)
+  bool killPending_ = false;  // some task is marked killed and not destroyed yet
   std::vector<Call> calls_;
   bool behavioursDirty_ = false;
   uint64_t nextId_ = 1;

@@ -1,9 +1,9 @@
 #include "GameApp.h"
 
-#include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
 #include "Classes/DataRoot.h"
 #include "PlaygroundVerbs.h"
+#include "Scenes/AdsScene.h"
 #include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"

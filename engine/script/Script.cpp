@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Files.h"
+#include "app/Text.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -32,7 +34,7 @@ ScriptRunner::Check ScriptRunner::Numbers(size_t count) {
   return [count](const std::vector<std::string>& a) -> std::optional<std::string> {
     if (a.size() != count) return "takes " + std::to_string(count) + " numbers";
     for (auto& s : a)
-      if (!ParseNumber(s)) return "'" + s + "' is not a number";
+      if (!ParseNumber(s)) return "'" + Excerpt(s) + "' is not a number";
     return std::nullopt;
   };
 }
@@ -94,15 +96,15 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
       throw ScriptError(fileName + ":" + std::to_string(number) + ": " + what);
     };
     auto secs = ParseNumber(tok[0]);
-    if (!secs || *secs < 0) fail("'" + tok[0] + "' is not a time in seconds");
+    if (!secs || *secs < 0) fail("'" + Excerpt(tok[0]) + "' is not a time in seconds");
     if (tok.size() < 2) fail("a verb is missing after the time");
     ScriptLine line{*secs, tok[1], {tok.begin() + 2, tok.end()}, number};
     auto it = verbs_.find(line.verb);
-    if (it == verbs_.end()) fail("unknown verb '" + line.verb + "'");
+    if (it == verbs_.end()) fail("unknown verb '" + Excerpt(line.verb) + "'");
     if (it->second.check)
       if (auto err = it->second.check(line.args)) fail(line.verb + " " + *err);
     if (!lines.empty() && line.seconds < lines.back().seconds)
-      fail("time " + tok[0] + " is earlier than the line before");
+      fail("time " + Excerpt(tok[0]) + " is earlier than the line before");
     lines.push_back(std::move(line));
   }
   lines_ = std::move(lines);
@@ -111,11 +113,9 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
 }
 
 void ScriptRunner::LoadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw ScriptError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  Load(ss.str(), path);
+  std::string text, error;
+  if (!ReadSmallFile(path, text, error)) throw ScriptError(path + ": " + error);
+  Load(text, path);
 }
 
 void ScriptRunner::BeforeFrame(World& world, double seconds) {

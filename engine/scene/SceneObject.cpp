@@ -1,9 +1,13 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include "scene/World.h"
@@ -11,6 +15,17 @@
 namespace eng {
 
 SceneObject::~SceneObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string value) {
+  if (value == value_) return *this;
+  std::string old = std::exchange(value_, std::move(value));
+  owner_->GetWorld().OnTagChanged(*owner_, old);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) {
+  return out << tag.str();
+}
 
 glm::quat QuatFromEuler(glm::vec3 d) {
   const glm::vec3 r = glm::radians(d);
@@ -154,8 +169,43 @@ glm::mat4 SceneObject::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
+namespace {
+// Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (int i = 0; i < V::length(); ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
+}  // namespace
+
+// The world matrix is rebuilt only when this object's local transform (compared bit for bit), its
+// parent or its parent's world matrix changed since the last call; otherwise the kept one is exact.
+const SceneObject::WorldCache& SceneObject::FreshWorld() const {
+  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
+  WorldCache& c = worldCache_;
+  const uint64_t parentVersion = parent ? parent->version : 0;
+  if (c.version == 0 || c.parent != parent_ || c.parentVersion != parentVersion ||
+      !SameBits(c.position, localPosition) || !SameBits(c.rotation, localRotation) ||
+      !SameBits(c.scale, localScale)) {
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentVersion = parentVersion;
+    c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+    c.version = ++nextWorldVersion;
+  }
+  return c;
+}
+
 glm::mat4 SceneObject::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  return FreshWorld().world;
+}
+
+uint64_t SceneObject::WorldVersion() const {
+  return FreshWorld().version;
 }
 
 glm::vec3 SceneObject::Forward() const {
@@ -179,6 +229,17 @@ Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
 // Behaviour members that need the world.
 World& Behaviour::GetWorld() const {
   return object_->GetWorld();
+}
+
+uint32_t TypeIdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+  return it->second;
+}
+
+uint32_t Behaviour::TypeId() const {
+  if (typeId_ == 0) typeId_ = TypeIdOf(typeid(*this));
+  return typeId_;
 }
 
 void Behaviour::SetEnabled(bool on) {

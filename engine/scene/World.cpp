@@ -65,6 +65,11 @@ Store& World::GetStore() {
   return *store_;
 }
 
+size_t World::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 bool World::IsLive(const SceneObject& o) const {
   return o.sceneId_ == -1 || o.sceneId_ == activeSceneId_;
 }
@@ -151,15 +156,31 @@ SceneObject* World::FindAnyState(std::string_view name) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) out.push_back(o.get());
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (auto* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) out.push_back(o);
   return out;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) return o.get();
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (auto* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) return o;
   return nullptr;
+}
+
+void World::OnTagChanged(SceneObject& obj, const std::string& oldTag) {
+  auto byId = [](const SceneObject* a, const SceneObject* b) { return a->id_ < b->id_; };
+  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
+    std::erase(it->second, &obj);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  const std::string& now = obj.tag.str();
+  if (now.empty()) return;
+  auto& list = byTag_[now];
+  list.insert(std::upper_bound(list.begin(), list.end(), &obj, byId), &obj);
 }
 
 bool World::IsAlive(uint64_t id) const {
@@ -407,7 +428,14 @@ void World::ApplyDestroys() {
     if (!o->destroyed_) std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
   }
   if (!toFree.empty()) {
-    for (auto* o : toFree) byId_.erase(o->id_);
+    for (auto* o : toFree) {
+      byId_.erase(o->id_);
+      if (!o->tag.empty()) {
+        auto it = byTag_.find(o->tag.str());
+        std::erase(it->second, o);
+        if (it->second.empty()) byTag_.erase(it);
+      }
+    }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
   }
 }

@@ -151,14 +151,17 @@ class World {
   Screen& GetScreen() { return screen_; }
 
   // Other services (physics, audio, ads, web, tweens...) register themselves by type.
+  // Each service type has its own slot, so reaching one on every frame costs an index, not a hash.
   template <class T>
   void SetService(std::shared_ptr<T> s) {
-    services_[std::type_index(typeid(T))] = std::move(s);
+    const size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = {s.get(), std::move(s)};
   }
   template <class T>
   T* GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    const size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].first) : nullptr;
   }
   // Runs fn in every frame at the given phase, after the phase's own work and the systems added to
   // it before. The phase fixes the place in the frame; the order of installation does not.
@@ -181,6 +184,7 @@ class World {
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
   void OnEnabledChanged(Behaviour& b);
+  void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
   struct TaskEntry {
@@ -251,11 +255,23 @@ class World {
   Screen screen_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Store> store_;
-  std::unordered_map<std::type_index, std::any> services_;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<std::pair<void*, std::shared_ptr<void>>> services_;  // by slot: the service, its owner
   std::vector<std::function<void()>> systems_[kFramePhaseCount];
   float stepDt_ = 0.f;  // the real dt of the frame being stepped
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Objects by tag, in creation order (ids rise with it), live or destroyed until freed.
+  std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Behaviour*> startQueue_;
@@ -292,7 +308,7 @@ template <class T>
 T* World::FindBehaviour() const {
   for (auto* b : behaviours_)
     if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
-      if (auto* t = dynamic_cast<T*>(b)) return t;
+      if (auto* t = BehaviourAs<T>(b)) return t;
   return nullptr;
 }
 
@@ -301,7 +317,7 @@ std::vector<T*> World::FindBehaviours() const {
   std::vector<T*> out;
   for (auto* b : behaviours_)
     if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
-      if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+      if (auto* t = BehaviourAs<T>(b)) out.push_back(t);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "sdl/SdlApp.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
+#include "sdl/Audio.h"
 #include "script/Script.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
@@ -75,6 +78,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // Touches come as touches; SDL's mouse events made from them are ignored by SdlInput.
+  PrerenderClips(AudioClips::Of(world).Recipes());  // alongside the window and the context
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();
@@ -89,8 +93,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   config.vsync = !options.offscreen;
   std::unique_ptr<Window> window;
   std::unique_ptr<GlRenderer> gl;
+  RenderQuality quality;
   try {
-    window = std::make_unique<Window>(config);
+    window = OpenWindow(config, options.quality, quality);
     RendererOptions ro;
     ro.log = log;
     gl = std::make_unique<GlRenderer>(ro);
@@ -105,6 +110,13 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   auto audio = SdlAudioOutput::Install(world, log);
   HandOverLoopingSounds(world);
   SceneRenderer scene(*gl, log);
+  scene.sceneScale = quality.sceneScale;
+  scene.sceneSamples = quality.msaaSamples;
+  scene.pictureScale = quality.pictureScale;
+  scene.targetSamples = quality.pictureSamples;
+  world.GetLog().Info("Render quality: " + window->RendererName() + ", msaa " +
+                      std::to_string(window->Samples()) + ", scene x" + std::to_string(quality.sceneScale) +
+                      ", pictures x" + std::to_string(quality.pictureScale));
   SdlInput input(world);
 
   std::vector<std::string> shots;
@@ -140,6 +152,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
       scene.Draw(world, layout.drawable, layout.viewport);
       for (const std::string& file : shots) SaveShot(world, *window, file);
       shots.clear();
+      // No display paces an offscreen run: finish each frame before the next is queued, or a software
+      // rasteriser keeps several in flight (and their memory).
+      glFinish();
       window->Swap();
     }
     world.DeliverQuitNow();

@@ -14,6 +14,8 @@
 // be written is one error line).
 #include <string>
 
+#include "sdl/RenderQuality.h"
+
 namespace eng {
 class World;
 class ScriptRunner;
@@ -26,6 +28,7 @@ struct SdlAppOptions {
   double seconds = 0;      // offscreen: how long to run
   int fps = 60;            // offscreen: fixed frames per second
   int width = 540, height = 960;
+  RenderQualityRequest quality;  // "auto": picked from the GL renderer
 };
 
 // Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line (2 when no

@@ -8,7 +8,6 @@
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "BattleNameNew.h"
-#include "BattleState.h"
 #include "CancelButtonNew.h"
 #include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
@@ -28,10 +27,10 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
@@ -209,9 +208,9 @@ eng::SceneObject& BuildBattleCamera(eng::World& world, BattleFieldNew& bf, int l
 // paints the backdrop.
 eng::UiRect& BuildBattleView(eng::SceneObject& ui, ChangeThemeNew* theme) {
   // Down to the screen's edge however far the screen rises over the banner.
-  auto& backdrop = Backdrop(
-      ui, "BattleBackdrop", Span(eng::anchor::kStretch, {0.f, -kBackdropBelow * 0.5f}, {0.f, kBackdropBelow}),
-      kBattleSky);
+  auto& backdrop =
+      Backdrop(ui, "BattleBackdrop",
+               Span(eng::anchor::kStretch, {0.f, -kBackdropBelow * 0.5f}, {0.f, kBackdropBelow}), kBattleSky);
   auto& floor = Backdrop(backdrop.Object(), "BattleFloor",
                          Span(eng::anchor::kBottomHalf, {0.f, 0.f}, {0.f, 0.f}), {0.43f, 0.65f, 0.89f, 1.f});
   if (theme) {
@@ -461,8 +460,6 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     values->battleUI = &ui;
     if (!values->playgroundUI) values->playgroundUI = refs.playgroundUI;
   }
-  InstallBattleState(world);
-
   if (ScreenOwner* screens = ScreensOf(refs)) {
     eng::SceneObject& winPanel = *win.Object().Child(0);
     // The battle covers the field; before its fight the back key returns to the field, as Back does.

@@ -5,6 +5,8 @@
 // since objects of a scene still being built are not found by name yet.
 #include <vector>
 
+#include "SceneIndices.h"
+
 namespace eng {
 class World;
 class SceneObject;
@@ -33,11 +35,6 @@ struct SceneRefs {
 
 // The screen owner on the GameManager (null when the scene has none).
 ScreenOwner* ScreensOf(const SceneRefs& refs);
-
-inline constexpr int kStartScene = 0;
-inline constexpr int kPlaygroundScene = 1;
-inline constexpr const char* kStartSceneName = "Start";
-inline constexpr const char* kPlaygroundSceneName = "PlayGround";
 
 // Registers both scenes on the world.
 void RegisterScenes(eng::World& world);

@@ -15,6 +15,7 @@
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
+#include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/UiKit.h"
@@ -23,8 +24,8 @@
 #include "UiManagerMainNew.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
@@ -291,6 +292,7 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
 
   auto& collectionPanel = Screen(root, "CollectionPanel", "COLLECTION");
   auto& screen = collectionPanel.Add<CollectionScreenNew>();
+  screen.modelTemplate = FighterModelTemplate;
   BuildCollection(collectionPanel, screen);
   BuildShowroom(world, screen);
   CloseButton(collectionPanel, "CollectionCloseButton", ui);

@@ -25,9 +25,8 @@ struct Capture {
   bool ran = false;
 };
 
-// Runs the playground for 4 s of game time with `script` (effects and music switches), capturing the
-// sound. Offscreen frames can run faster than real time, so the run is long enough that the capture,
-// which lasts as long as the audio device is open, holds the 2 s checked below on a fast machine too.
+// Runs the playground for 4 s with `script` (effects and music switches in its first 0.6 s),
+// capturing the sound.
 Capture RunPlayground(const std::string& script) {
   test::TempDir dir;
   test::WriteFile(dir / "script.txt", script);
@@ -60,14 +59,16 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   if (on.output.find("no OpenGL ES 3 context") != std::string::npos) GTEST_SKIP() << on.output;
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
-  // The capture runs in real time for as long as the audio device is open.
-  ASSERT_GE(on.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_GT(PeakOfLast(on, 1.f), 2000) << "music plays after the effects went off";
+  // The capture runs in real time while the audio device is open, and an offscreen run may go
+  // faster than real time: ask only for a second of sound, and judge its last half second (well
+  // after the switches, however fast the run went).
+  ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels));
+  EXPECT_GT(PeakOfLast(on, 0.5f), 2000) << "music plays after the effects went off";
 
   const Capture off = RunPlayground(effectsOff + "0.6 click MusicToggle\n");
   ASSERT_TRUE(off.ran) << off.output;
-  ASSERT_GE(off.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_EQ(PeakOfLast(off, 1.f), 0) << "nothing plays once the music is off too";
+  ASSERT_GE(off.samples.size(), static_cast<size_t>(kRate * kChannels));
+  EXPECT_EQ(PeakOfLast(off, 0.5f), 0) << "nothing plays once the music is off too";
 }
 
 #else

@@ -30,7 +30,7 @@
 #include "WinScreenNew.h"
 #include "ads/LocalAdNetwork.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
+#include "script/Script.h"
 #include "store/Store.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"

@@ -296,6 +296,9 @@ GLuint LinkProgram(const char* vs, const char* fs) {
   return program;
 }
 
+constexpr int kAtlasPageSize = 1024;
+constexpr std::size_t kAtlasPages = 4;
+
 std::uint8_t Byte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -897,6 +900,58 @@ void GlRenderer::DrawCircle(glm::vec2 centre, float radius, glm::vec4 colour, gl
 
 // ---- text ----
 
+bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextImage& image) {
+  // A transparent pixel around every image keeps filtering from reaching its neighbours.
+  const int w = image.width + 2;
+  const int h = image.height + 2;
+  if (w > kAtlasPageSize || h > kAtlasPageSize) return false;
+  const auto fits = [&](AtlasPage& page) {
+    if (page.cursorX + w > kAtlasPageSize) {
+      page.shelfY += page.shelfHeight;
+      page.cursorX = 0;
+      page.shelfHeight = 0;
+    }
+    return page.shelfY + h <= kAtlasPageSize;
+  };
+  if (atlas_.empty() || !fits(atlas_[openPage_])) {
+    if (atlas_.size() < kAtlasPages) {
+      atlas_.push_back({Texture::FromRgba(kAtlasPageSize, kAtlasPageSize, nullptr, true)});
+      openPage_ = atlas_.size() - 1;
+    } else {
+      // The page after the open one is the one filled longest ago.
+      openPage_ = (openPage_ + 1) % atlas_.size();
+      FlushUi();  // queued texts may still sample what is overwritten now
+      const int dropped = static_cast<int>(openPage_);
+      for (auto it = textLru_.begin(); it != textLru_.end();) {
+        if (it->page == dropped) {
+          textIndex_.erase(it->key);
+          it = textLru_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      AtlasPage& page = atlas_[openPage_];
+      page.shelfY = page.shelfHeight = page.cursorX = 0;
+    }
+  }
+  AtlasPage& page = atlas_[openPage_];
+  if (!page.texture.Valid()) return false;
+  std::vector<std::uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.data() + static_cast<size_t>(y) * row, row,
+                padded.data() + (static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4);
+  glBindTexture(GL_TEXTURE_2D, page.texture.Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, page.cursorX, page.shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                  padded.data());
+  entry.page = static_cast<int>(openPage_);
+  entry.slot = {page.cursorX + 1, page.shelfY + 1, image.width, image.height};
+  page.cursorX += w;
+  page.shelfHeight = std::max(page.shelfHeight, h);
+  return true;
+}
+
 const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, glm::vec4 colour,
                                               TextAlign align, glm::vec4 outline, int outlinePx) {
   std::string key(utf8);
@@ -918,14 +973,14 @@ const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, g
   if (image.width > maxTextureSize_ || image.height > maxTextureSize_) {
     Log("GlRenderer: text too large to draw (" + std::to_string(image.width) + "x" +
         std::to_string(image.height) + " px)");
-  } else if (!image.rgba.empty()) {
+  } else if (!image.rgba.empty() && !PlaceInAtlas(entry, image)) {
     entry.texture = Texture::FromRgba(image.width, image.height, image.rgba.data(), true);
   }
   // Failures stay cached too, so a bad string logs once rather than every frame.
   textLru_.push_front(std::move(entry));
   textIndex_[key] = textLru_.begin();
   while (textLru_.size() > options_.textCacheCapacity) {
-    if (textLru_.back().texture.Id() == uiBatchTexture_) FlushUi();
+    if (textLru_.back().texture.Valid() && textLru_.back().texture.Id() == uiBatchTexture_) FlushUi();
     textIndex_.erase(textLru_.back().key);
     textLru_.pop_back();
   }
@@ -941,7 +996,8 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
                           : 0;
   const TextEntry& e = Text(utf8, size, colour, align, outlineColour, outline);
   const glm::vec2 layout(e.size);
-  if (!e.texture.Valid()) return layout;
+  const Texture* texture = e.page >= 0 ? &atlas_[static_cast<size_t>(e.page)].texture : &e.texture;
+  if (!texture->Valid()) return layout;
   float left = x;
   if (align == TextAlign::Centre) left = x - layout.x * 0.5f;
   if (align == TextAlign::Right) left = x - layout.x;
@@ -949,9 +1005,15 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
   const float px = std::round(left) - static_cast<float>(e.outlinePx);
   const float py = std::round(y) - static_cast<float>(e.outlinePx);
   if (!(opacity > 0.f)) return layout;
-  DrawImage(e.texture,
-            {px, py, static_cast<float>(e.texture.Width()), static_cast<float>(e.texture.Height())},
-            glm::vec4(1.f, 1.f, 1.f, std::min(opacity, 1.f)));
+  const glm::vec4 tint(1.f, 1.f, 1.f, std::min(opacity, 1.f));
+  if (e.page < 0) {
+    DrawImage(*texture, {px, py, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+              tint);
+  } else {
+    const float k = 1.f / static_cast<float>(kAtlasPageSize);
+    const glm::vec4 s(e.slot);
+    DrawImage(*texture, {px, py, s.z, s.w}, tint, glm::vec4(s.x, s.y, s.x + s.z, s.y + s.w) * k);
+  }
   return layout;
 }
 

@@ -214,9 +214,19 @@ class GlRenderer {
   struct Programs;
   struct TextEntry {
     std::string key;
-    Texture texture;
+    Texture texture;     // its own, only for an image too large for an atlas page
+    int page = -1;       // the atlas page holding the image, or -1
+    glm::ivec4 slot{0};  // the image's x, y, width, height in its page
     glm::ivec2 size{0};
     int outlinePx = 0;
+  };
+  // Text images share a few atlas pages, packed in shelves, so texts batch with each other. A full set of
+  // pages gives up its oldest page, and the texts on it are made again when next drawn.
+  struct AtlasPage {
+    Texture texture;
+    int shelfY = 0;
+    int shelfHeight = 0;
+    int cursorX = 0;
   };
   struct UiDraw;
   // One queued UI quad, as the UI shader's per-instance attributes read it.
@@ -237,6 +247,7 @@ class GlRenderer {
   void FlushUi();
   void ResolveBound();
   void Log(const std::string& line) const;
+  bool PlaceInAtlas(TextEntry& entry, const TextImage& image);
   const TextEntry& Text(std::string_view utf8, int size, glm::vec4 colour, TextAlign align, glm::vec4 outline,
                         int outlinePx);
 
@@ -256,6 +267,8 @@ class GlRenderer {
   std::vector<UiInstance> uiBatch_;
   unsigned uiBatchTexture_ = 0;  // the texture the queued quads sample (0 = none yet)
   RendererStats stats_;
+  std::vector<AtlasPage> atlas_;
+  std::size_t openPage_ = 0;      // the page new texts go into
   std::list<TextEntry> textLru_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };

@@ -348,6 +348,34 @@ TEST_F(SdlRendererTest, TextCacheDropsTheLeastRecentlyUsed) {
   EXPECT_TRUE(log_.empty());
 }
 
+// Texts share atlas pages, so they batch with each other and with panels; once every page is full the
+// oldest is reused, without spoiling a text queued from it earlier in the frame.
+TEST_F(SdlRendererTest, TextsShareAtlasPagesAndReuseTheOldest) {
+  renderer_->BeginFrame(size_.x, size_.y, kBlack);
+  renderer_->DrawRect({0, 0, 50, 50}, kBlue);
+  renderer_->DrawText("12,450", 10, 10, 30, kWhite, TextAlign::Left, kRed, 3);
+  renderer_->DrawRect({60, 0, 50, 50}, kBlue);
+  renderer_->DrawText("Merge", 10, 60, 30, kWhite);
+  renderer_->Flush();
+  EXPECT_EQ(renderer_->Stats().uiDraws, 1);
+
+  // Each frame a kept text, then a new large one below it: the pages fill and are reused in turn,
+  // the kept text's own page among them while it is queued.
+  const glm::vec2 box = renderer_->MeasureText("Atlas", 60);
+  const Rect first{10, 10, box.x, box.y};
+  for (int i = 0; i < 48; ++i) {
+    SCOPED_TRACE(i);
+    renderer_->BeginFrame(size_.x, size_.y, kBlack);
+    renderer_->DrawText("Atlas", 10, 10, 60, kRed);
+    renderer_->DrawText("W" + std::to_string(i) + "W", 10, 500, 180, kGreen);
+    const Frame f = Grab();
+    ASSERT_GT(f.Count(first, kRed, 0.2f), 100);
+    ASSERT_EQ(f.Count(first, kGreen, 0.4f), 0) << "the kept text's page was reused under it";
+    ASSERT_GT(f.Count({10, 500, 400, 200}, kGreen, 0.2f), 1000);
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(SdlRendererTest, MissingFontIsOneLogLineAndNoText) {
   renderer_.reset();
   RendererOptions options;

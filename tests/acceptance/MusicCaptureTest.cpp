@@ -25,13 +25,13 @@ struct Capture {
   bool ran = false;
 };
 
-// Runs the playground for 2 s with `script` (effects and music switches), capturing the sound.
+// Runs the playground for 3 s with `script` (effects and music switches), capturing the sound.
 Capture RunPlayground(const std::string& script) {
   test::TempDir dir;
   test::WriteFile(dir / "script.txt", script);
   const std::string raw = dir / "sound.raw";
   const test::ExeResult r =
-      test::RunBrawlyard("--offscreen --scene 1 --seconds 2 --size 180x320 --script " + (dir / "script.txt") +
+      test::RunBrawlyard("--offscreen --scene 1 --seconds 3 --size 180x320 --script " + (dir / "script.txt") +
                              " --data-dir " + dir.path.string(),
                          "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw);
   Capture c;
@@ -43,9 +43,9 @@ Capture RunPlayground(const std::string& script) {
   return c;
 }
 
-// The loudest sample of the last `seconds` of the capture.
-int PeakOfLast(const Capture& c, float seconds) {
-  const size_t n = std::min(c.samples.size(), static_cast<size_t>(seconds * kRate * kChannels));
+// The loudest sample of the last `part` of the capture.
+int PeakOfLast(const Capture& c, float part) {
+  const size_t n = static_cast<size_t>(static_cast<double>(c.samples.size()) * part);
   int peak = 0;
   for (size_t i = c.samples.size() - n; i < c.samples.size(); ++i)
     peak = std::max(peak, std::abs(int{c.samples[i]}));
@@ -58,14 +58,16 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   if (on.output.find("no OpenGL ES 3 context") != std::string::npos) GTEST_SKIP() << on.output;
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
-  // The capture runs in real time for as long as the audio device is open: at least the 2 s run.
-  ASSERT_GE(on.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_GT(PeakOfLast(on, 1.f), 2000) << "music plays after the effects went off";
+  // The capture runs in real time while the device is open, and an offscreen run is not paced: it
+  // lasts as long as the frames take to draw, so only its last third (well after the switches, made
+  // in the first fifth of the frames) is judged.
+  ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
+  EXPECT_GT(PeakOfLast(on, 1.f / 3.f), 2000) << "music plays after the effects went off";
 
   const Capture off = RunPlayground(effectsOff + "0.6 click MusicToggle\n");
   ASSERT_TRUE(off.ran) << off.output;
-  ASSERT_GE(off.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_EQ(PeakOfLast(off, 1.f), 0) << "nothing plays once the music is off too";
+  ASSERT_GE(off.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
+  EXPECT_EQ(PeakOfLast(off, 1.f / 3.f), 0) << "nothing plays once the music is off too";
 }
 
 #else

@@ -130,13 +130,15 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
                      });
   }
 
-  Layout layout = Measure(*window, !options.offscreen);
+  // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
+  // player sees there.
+  Layout layout = Measure(*window, true);
   Apply(world, input, *window, layout);
   SDL_Event event;
   auto pumpEvents = [&] {
     while (SDL_PollEvent(&event) != 0) input.Handle(event);
     if (auto change = input.TakePauseChange()) audio->SetAppPaused(*change);
-    layout = Measure(*window, !options.offscreen);
+    layout = Measure(*window, true);
     Apply(world, input, *window, layout);
     input.EndEvents();
   };

@@ -22,6 +22,9 @@
 #if BRAWLYARD_HAVE_SDL
 #include "sdl/SdlApp.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -69,7 +72,20 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+eng::World* gPageWorld = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page reads the game's state, as --state-out writes it (browser tests read it this way).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardStateJson() {
+  static std::string text;
+  text = gPageWorld ? game::StateJson(*gPageWorld) : "{}";
+  return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -128,6 +144,11 @@ int main(int argc, char** argv) {
     return BadInput(e.what());
   }
 
+#ifdef __EMSCRIPTEN__
+  // The data folder lives in memory; the page copies it to IndexedDB after every commit.
+  store->OnCommit([] { EM_ASM({ if (Module.brawlyardSyncFs) Module.brawlyardSyncFs(); }); });
+#endif
+
   std::ofstream logFile;
   if (!opts.logFile.empty()) {
     logFile.open(opts.logFile, std::ios::app);
@@ -159,6 +180,9 @@ int main(int argc, char** argv) {
   config.adsMode = opts.ads;
   config.headless = opts.mode == app::Mode::Headless;
   game::Install(world, config);
+#ifdef __EMSCRIPTEN__
+  gPageWorld = &world;
+#endif
 
   world.LoadScene(sceneIndex);
 

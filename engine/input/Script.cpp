@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compat/CharConv.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -13,7 +14,7 @@ namespace eng {
 std::optional<double> ParseNumber(std::string_view s) {
   if (s.empty()) return std::nullopt;
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = eng::FromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Persistent key-value store on SQLite. Sets change memory; Save() commits every change in one
 // transaction (WAL, synchronous FULL), so a kill at any instant leaves the old or the new state.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,9 @@ class Store {
   // keeps the changes so a later Save can retry.
   void Save();
   bool HasPendingChanges() const;
+  // Runs after every commit that wrote to the file (a browser page copies the file to lasting storage
+  // then). One callback; a later call replaces it.
+  void OnCommit(std::function<void()> callback);
   const std::string& Path() const { return path_; }
 
  private:

@@ -1,6 +1,9 @@
 #include "sdl/SdlApp.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +70,89 @@ bool SaveShot(World& world, const Window& window, const std::string& path) {
   return true;
 }
 
+// Everything a running window needs, on the heap: the browser's frame callback outlives RunSdlApp.
+struct App {
+  World& world;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> gl;
+  std::shared_ptr<SdlAudioOutput> audio;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<SdlInput> input;
+  bool fitPhoneShape = true;
+  Layout layout;
+
+  explicit App(World& w) : world(w) {}
+
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) input->Handle(event);
+    TakeChanges();
+  }
+  // After events reached the input: the audio follows a pause, the layout follows the window.
+  void TakeChanges() {
+    if (auto change = input->TakePauseChange()) audio->SetAppPaused(*change);
+    layout = Measure(*window, fitPhoneShape);
+    Apply(world, *input, *window, layout);
+    input->EndEvents();
+  }
+  void Draw() { scene->Draw(world, layout.drawable, layout.viewport); }
+  void Close() {
+    audio->Close();  // the world outlives the device; its sounds are silent from here on
+    scene.reset();
+    gl.reset();
+    window.reset();
+    SDL_Quit();
+  }
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser drives the frame: one call per display refresh while the page is visible, none while it
+// is hidden. The page's lifecycle reaches the game through BrawlyardPageHidden and BrawlyardPageQuit,
+// called by the page's own listeners, since a hidden page gets no frame to deliver a pause in.
+struct BrowserLoop {
+  std::unique_ptr<App> app;
+  double last = 0;  // ms, emscripten_get_now
+  bool reportedFirstFrame = false;
+  bool ended = false;
+};
+BrowserLoop* gBrowser = nullptr;
+
+void SendWindowEvent(App& app, Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  app.input->Handle(e);
+}
+
+void EndBrowserLoop(BrowserLoop& loop) {
+  if (loop.ended) return;
+  loop.ended = true;
+  emscripten_cancel_main_loop();
+  loop.app->audio->Close();
+}
+
+void BrowserFrame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  App& app = *loop.app;
+  app.PumpEvents();
+  const double now = emscripten_get_now();
+  const double dt = std::min((now - loop.last) / 1000.0, kMaxFrameSeconds);
+  loop.last = now;
+  app.world.Step(static_cast<float>(std::max(dt, 0.0)));
+  if (app.world.QuitRequested()) app.world.DeliverQuitNow();
+  if (app.world.QuitDelivered()) {
+    EndBrowserLoop(loop);
+    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+    return;
+  }
+  app.Draw();
+  if (!loop.reportedFirstFrame) {
+    loop.reportedFirstFrame = true;
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+  }
+}
+#endif
+
 }  // namespace
 
 int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, std::string& error) {
@@ -87,25 +173,25 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   config.height = std::max(options.height, 1);
   config.resizable = !options.offscreen;
   config.vsync = !options.offscreen;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> gl;
+  auto app = std::make_unique<App>(world);
   try {
-    window = std::make_unique<Window>(config);
+    app->window = std::make_unique<Window>(config);
     RendererOptions ro;
     ro.log = log;
-    gl = std::make_unique<GlRenderer>(ro);
+    app->gl = std::make_unique<GlRenderer>(ro);
   } catch (const std::exception& e) {
-    gl.reset();
-    window.reset();
+    app->gl.reset();
+    app->window.reset();
     SDL_Quit();
     error = std::string("no OpenGL ES 3 context: ") + e.what();
     return 2;
   }
 
-  auto audio = SdlAudioOutput::Install(world, log);
+  app->audio = SdlAudioOutput::Install(world, log);
   HandOverLoopingSounds(world);
-  SceneRenderer scene(*gl, log);
-  SdlInput input(world);
+  app->scene = std::make_unique<SceneRenderer>(*app->gl, log);
+  app->input = std::make_unique<SdlInput>(world);
+  app->fitPhoneShape = !options.offscreen;
 
   std::vector<std::string> shots;
   if (script && options.offscreen) {
@@ -118,36 +204,38 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
                      });
   }
 
-  Layout layout = Measure(*window, !options.offscreen);
-  Apply(world, input, *window, layout);
-  SDL_Event event;
-  auto pumpEvents = [&] {
-    while (SDL_PollEvent(&event) != 0) input.Handle(event);
-    if (auto change = input.TakePauseChange()) audio->SetAppPaused(*change);
-    layout = Measure(*window, !options.offscreen);
-    Apply(world, input, *window, layout);
-    input.EndEvents();
-  };
+  app->layout = Measure(*app->window, app->fitPhoneShape);
+  Apply(world, *app->input, *app->window, app->layout);
+
+#ifdef __EMSCRIPTEN__
+  if (!options.offscreen) {
+    // The frame returns to the browser every time; main's stack is kept (the loop simulates an
+    // infinite one), and everything the frame uses is on the heap.
+    gBrowser = new BrowserLoop{std::move(app), emscripten_get_now(), false, false};
+    emscripten_set_main_loop_arg(&BrowserFrame, gBrowser, 0, 1);
+    return 0;  // not reached
+  }
+#endif
 
   if (options.offscreen) {
     const int fps = options.fps > 0 ? options.fps : 60;
     const float dt = 1.f / static_cast<float>(fps);
     const long total = static_cast<long>(std::llround(std::max(options.seconds, 0.0) * fps));
     for (long frame = 0; frame < total && !world.QuitDelivered() && !world.QuitRequested(); ++frame) {
-      pumpEvents();
+      app->PumpEvents();
       if (script) script->BeforeFrame(world, static_cast<double>(frame) / fps);
       world.Step(dt);
-      scene.Draw(world, layout.drawable, layout.viewport);
-      for (const std::string& file : shots) SaveShot(world, *window, file);
+      app->Draw();
+      for (const std::string& file : shots) SaveShot(world, *app->window, file);
       shots.clear();
-      window->Swap();
+      app->window->Swap();
     }
     world.DeliverQuitNow();
   } else {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
-      pumpEvents();
+      app->PumpEvents();
       const Uint64 now = SDL_GetPerformanceCounter();
       const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
       last = now;
@@ -158,24 +246,44 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
         world.DeliverQuitNow();
         break;
       }
-      scene.Draw(world, layout.drawable, layout.viewport);
-      window->Swap();
+      app->Draw();
+      app->window->Swap();
       // In the background, as on a phone, the game does not run: the pause was delivered by the frame
       // above; wait for the window to come back (or close), then go on with a fresh clock.
-      if (input.Minimised()) {
-        while (input.Minimised() && !input.QuitPosted()) {
-          if (SDL_WaitEventTimeout(&event, 250) != 0) input.Handle(event);
+      if (app->input->Minimised()) {
+        SDL_Event event;
+        while (app->input->Minimised() && !app->input->QuitPosted()) {
+          if (SDL_WaitEventTimeout(&event, 250) != 0) app->input->Handle(event);
         }
         last = SDL_GetPerformanceCounter();
       }
     }
   }
 
-  audio->Close();  // the world outlives the device; its sounds are silent from here on
-  gl.reset();
-  window.reset();
-  SDL_Quit();
+  app->Close();
   return 0;
 }
 
 }  // namespace eng::sdl
+
+#ifdef __EMSCRIPTEN__
+// The page was hidden (1) or shown again (0). Hidden is the app's pause, delivered at once (it saves):
+// no frame runs until the page is shown again, and the clock starts afresh then.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageHidden(int hidden) {
+  using namespace eng::sdl;
+  if (!gBrowser || gBrowser->ended) return;
+  App& app = *gBrowser->app;
+  SendWindowEvent(app, hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
+  if (auto change = app.input->TakePauseChange()) app.audio->SetAppPaused(*change);
+  if (hidden) app.world.DeliverLifecycleNow();
+  gBrowser->last = emscripten_get_now();
+}
+
+// The page is going away: the app-quit event now (it saves), and no frame after it.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageQuit() {
+  using namespace eng::sdl;
+  if (!gBrowser || gBrowser->ended) return;
+  gBrowser->app->world.DeliverQuitNow();
+  EndBrowserLoop(*gBrowser);
+}
+#endif

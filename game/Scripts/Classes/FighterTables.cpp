@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "compat/CharConv.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -212,7 +214,7 @@ std::string Key(const char* prefix, int number, int digits) {
 // print as 1.2300000079e+20).
 double ShortestFloat(float value) {
   char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
+  auto result = eng::ToChars(text, text + sizeof text - 1, value);
   *result.ptr = '\0';
   return std::strtod(text, nullptr);
 }

@@ -24,6 +24,9 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "PlaygroundVerbs.h"
+#include "ui/UiEvents.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -83,6 +86,32 @@ eng::World* gPageWorld = nullptr;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardStateJson() {
   static std::string text;
   text = gPageWorld ? game::StateJson(*gPageWorld) : "{}";
+  return text.c_str();
+}
+
+// Where a thing is on the page, in the canvas's CSS pixels: "fighter N" and "platform N" for slot N,
+// anything else a button's name (as the script's click finds it). {"x":..,"y":..} or {"error":".."}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
+  static std::string text;
+  const std::string name = what ? what : "";
+  std::optional<glm::vec2> game;
+  std::string error = "not found: " + name;
+  if (!gPageWorld) {
+    error = "the game has not started";
+  } else if (name.rfind("fighter ", 0) == 0 || name.rfind("platform ", 0) == 0) {
+    const bool fighter = name[0] == 'f';
+    const int slot = std::atoi(name.c_str() + name.find(' ') + 1);
+    game = fighter ? game::FighterScreenPoint(*gPageWorld, slot) : game::PlatformScreenPoint(*gPageWorld, slot);
+  } else {
+    const eng::ClickPoint click = eng::ClickByName(*gPageWorld, name);
+    game = click.centre;
+    if (!click) error = click.error;
+  }
+  const std::optional<glm::vec2> page = game ? eng::sdl::GameToPage(*game) : std::nullopt;
+  if (!page && game) error = "the page has no frame yet";
+  std::erase_if(error, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+  text = page ? "{\"x\":" + std::to_string(page->x) + ",\"y\":" + std::to_string(page->y) + "}"
+              : "{\"error\":\"" + error + "\"}";
   return text.c_str();
 }
 #endif

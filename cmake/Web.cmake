@@ -19,7 +19,8 @@ function(brawlyard_web_header_lib target)
 endfunction()
 brawlyard_web_header_lib(nlohmann_json::nlohmann_json)
 brawlyard_web_header_lib(glm::glm)
-brawlyard_web_header_lib(PkgConfig::STB)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+target_include_directories(PkgConfig::STB SYSTEM INTERFACE "${BRAWLYARD_WEB_DEPS}/stb")
 add_library(PkgConfig::GLES INTERFACE IMPORTED)  # emscripten's own GLES3 headers, WebGL 2 underneath
 
 add_library(SQLite::SQLite3 STATIC IMPORTED)

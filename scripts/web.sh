@@ -3,6 +3,7 @@
 #
 #   bash scripts/web.sh            install what is missing, build the libraries once, build the game
 #   bash scripts/web.sh --serve    the same, then serve build/web on 127.0.0.1 (PORT, default 8018)
+#   bash scripts/web.sh --test     the same, then the browser test (tests/web) in headless Chromium
 #   bash scripts/web.sh --deps     only install and build the libraries
 #
 # The libraries (SDL2, FreeType, SDL2_ttf, SDL2_mixer, SQLite) are built from Debian's source
@@ -20,8 +21,9 @@ mode=build
 case "${1:-}" in
   --serve) mode=serve ;;
   --deps) mode=deps ;;
+  --test) mode=test ;;
   "") ;;
-  *) echo "usage: bash scripts/web.sh [--serve|--deps]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/web.sh [--serve|--test|--deps]" >&2; exit 2 ;;
 esac
 
 SUDO=""
@@ -41,7 +43,6 @@ install_packages() {
 bash scripts/setup.sh
 install_packages emscripten chromium dpkg-dev
 command -v npm >/dev/null || install_packages npm
-command -v python3 >/dev/null || install_packages python3
 # playwright-core for the browser test, kept in the build folder.
 NODE_DIR=$DEPS/node
 if ! cmp -s tests/web/package.json "$NODE_DIR/package.json" ||
@@ -142,17 +143,25 @@ build_deps() {
       emar rcs "$PREFIX/lib/libsqlite3.a" "$PREFIX/lib/sqlite3.o" && cp sqlite3.h "$PREFIX/include/")
     touch "$PREFIX/.sqlite"
   }
-  # Header-only libraries, seen through folders that hold nothing else (never the host's /usr/include).
-  local hdr=$PREFIX/header-only
-  mkdir -p "$hdr"
-  for h in nlohmann glm tweeny stb; do
-    [ -e "$hdr/$h" ] || ln -s "/usr/include/$h" "$hdr/$h"
-  done
   echo "web: libraries built in $((SECONDS - start)) s"
   touch "$PREFIX/.done"
 }
 
+# Header-only libraries, seen through folders that hold nothing else (never the host's /usr/include,
+# which would bring the host's C library): nlohmann, glm and tweeny by folder, stb by file.
+link_headers() {
+  local hdr=$PREFIX/header-only
+  mkdir -p "$hdr" "$PREFIX/stb"
+  for h in nlohmann glm tweeny; do
+    [ -e "$hdr/$h" ] || ln -s "/usr/include/$h" "$hdr/$h"
+  done
+  for h in /usr/include/stb/stb_image.h /usr/include/stb/stb_image_write.h; do
+    [ -e "$PREFIX/stb/$(basename "$h")" ] || ln -s "$h" "$PREFIX/stb/"
+  done
+}
+
 build_deps
+link_headers
 [ "$mode" = deps ] && exit 0
 
 start=$SECONDS
@@ -161,8 +170,9 @@ cmake --build --preset web -j "$JOBS"
 echo "web: game built in $((SECONDS - start)) s"
 ls -l build/web | awk 'NR > 1 { print "web:   " $5 "\t" $9 }'
 
+if [ "$mode" = test ]; then
+  NODE_PATH=$NODE_DIR/node_modules exec node --test tests/web/
+fi
 if [ "$mode" = serve ]; then
-  port=${PORT:-8018}
-  echo "web: serving build/web at http://127.0.0.1:$port/"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+  exec node scripts/web-serve.js build/web "${PORT:-8018}"
 fi

@@ -264,6 +264,13 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+std::optional<glm::vec2> GameToPage(glm::vec2 gamePoint) {
+  if (!gBrowser) return std::nullopt;
+  return gBrowser->app->input->ToWindow(gamePoint);
+}
+#endif
+
 }  // namespace eng::sdl
 
 #ifdef __EMSCRIPTEN__

@@ -12,6 +12,8 @@
 // drawn, `seconds` of frames, then the app-quit event. The script verb `shot FILE` is registered on the
 // runner here: it writes the frame drawn after it as a PNG (folders made as needed; a file that cannot
 // be written is one error line).
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -31,5 +33,10 @@ struct SdlAppOptions {
 // Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line (2 when no
 // window with an OpenGL ES 3 context can be made: "no OpenGL ES 3 context: ...").
 int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, std::string& error);
+
+#ifdef __EMSCRIPTEN__
+// In the browser, once RunSdlApp has started the page's frame: a game pixel in the canvas's CSS pixels.
+std::optional<glm::vec2> GameToPage(glm::vec2 gamePoint);
+#endif
 
 }  // namespace eng::sdl

@@ -19,7 +19,9 @@ usage:
 
 options for runs:
   --scene N|NAME     first scene of a headless or offscreen run (default 1, the playground)
-  --fps N            fixed frames per second of a headless or offscreen run (default 60)
+  --fps N            fixed steps per second of a headless or offscreen run (default 60)
+  --display-hz N     offscreen: frames drawn per second (default: one per step); the world keeps
+                     its step, so the run ends in the same state at any N
   --seed N           random seed (default 1; a window run seeds from the clock unless set)
   --size WxH         screen size in pixels (default 540x960)
   --data-dir DIR     where the save store lives (default $XDG_DATA_HOME/brawlyard)
@@ -107,6 +109,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long long n;
       if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) return fail("--fps needs a whole number from 1 to 1000");
       o.fps = static_cast<int>(n);
+    } else if (a == "--display-hz") {
+      long long n;
+      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000)
+        return fail("--display-hz needs a whole number from 1 to 1000");
+      o.displayHz = static_cast<int>(n);
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
@@ -140,6 +147,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if ((o.mode == Mode::Headless || o.mode == Mode::Offscreen) && !o.secondsSet)
     return fail(std::string(o.mode == Mode::Headless ? "--headless" : "--offscreen") + " needs --seconds S");
+  if (o.displayHz > 0 && o.mode != Mode::Offscreen) return fail("--display-hz goes with --offscreen");
   if (o.mode == Mode::Window && o.secondsSet) return fail("--seconds goes with --headless or --offscreen");
   if (o.mode == Mode::Window && !o.sceneSet) o.scene = "0";
   return o;

@@ -15,6 +15,7 @@ struct Options {
   std::string scene = "1";
   bool sceneSet = false;
   int fps = 60;
+  int displayHz = 0;  // offscreen draw rate; 0: one frame per step
   unsigned long long seed = 1;
   bool seedSet = false;
   int width = 540, height = 960;

@@ -225,6 +225,10 @@ int main(int argc, char** argv) {
     so.offscreen = opts.mode == app::Mode::Offscreen;
     so.seconds = opts.seconds;
     so.fps = opts.fps;
+    so.displayHz = opts.displayHz;
+    // The window's world step: "time.stepsPerSecond" (60 unless set; out of 1..1000 falls back to 60).
+    const int stepsPerSecond = settings->GetInt("time.stepsPerSecond", 60);
+    so.stepSeconds = 1.0 / (stepsPerSecond >= 1 && stepsPerSecond <= 1000 ? stepsPerSecond : 60);
     so.width = opts.width;
     so.height = opts.height;
     rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);

@@ -523,12 +523,6 @@ void World::BroadcastFocus(bool f) {
     if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppFocus(f);
 }
 
-void World::DeliverLifecycleNow() {
-  gCurrent = this;
-  for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
-  for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
-}
-
 void World::DeliverQuitNow() {
   if (quitDelivered_) return;
   quitDelivered_ = true;

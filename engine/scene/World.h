@@ -103,9 +103,6 @@ class World {
   void PostFocus(bool focused);
   void PostQuit();  // the app-quit event: every behaviour's OnAppQuit, then the world stops
   void DeliverQuitNow();
-  // Delivers the posted pause and focus changes now, outside a frame (a hidden browser page runs no
-  // frame until it is shown again, and its pause must save before then).
-  void DeliverLifecycleNow();
   void RequestQuit() { quitRequested_ = true; }  // the game asks the app to quit
   bool QuitRequested() const { return quitRequested_; }
   bool QuitDelivered() const { return quitDelivered_; }

@@ -17,7 +17,8 @@ TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
-                           "--data-dir", "--script", "--state-out", "--log", "--ads", "--net", "save show"})
+                           "--data-dir", "--script", "--state-out", "--log", "--ads", "--net", "save show",
+                           "--display-hz"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -33,6 +34,9 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
       {"--headless", "needs --seconds"},
       {"--headless --seconds -1", "--seconds"},
       {"--headless --seconds 1 --fps 0", "--fps"},
+      {"--offscreen --seconds 1 --display-hz 0", "--display-hz needs a whole number from 1 to 1000"},
+      {"--offscreen --seconds 1 --display-hz 1001", "--display-hz needs a whole number from 1 to 1000"},
+      {"--headless --seconds 1 --display-hz 60", "--display-hz goes with --offscreen"},
       {"--headless --seconds 1 --size 12", "--size"},
       {"--headless --seconds 1 --ads maybe", "--ads"},
       {"--headless --seconds 1 --scene 7", "no scene '7'"},

@@ -4,16 +4,23 @@
 
 #include "input/Script.h"
 #include "scene/World.h"
+#include "time/FixedStepper.h"
 
 namespace eng {
 
 HeadlessRunner::HeadlessRunner(World& world, ScriptRunner* script, int fps)
-    : world_(world), script_(script), fps_(fps > 0 ? fps : 60) {}
+    : world_(world), script_(script), fps_(fps > 0 ? fps : 60), stepper_(1.0 / fps_) {}
 
 void HeadlessRunner::Frame() {
-  if (script_) script_->BeforeFrame(world_, Seconds());
-  world_.Step(Dt());
-  ++frames_;
+  // A frame lasts exactly one step here: the shared routine runs it and draws nothing.
+  StepThenDraw(stepper_, stepper_.StepSeconds(),
+               [this] {
+                 if (script_) script_->BeforeFrame(world_, Seconds());
+                 world_.Step(Dt());
+                 ++frames_;
+                 return true;
+               },
+               {});
 }
 
 long HeadlessRunner::Run(double seconds) {

@@ -2,6 +2,8 @@
 // The headless backend: steps the world at a fixed dt, feeds scripted input, draws nothing.
 #include <functional>
 
+#include "time/FixedStepper.h"
+
 namespace eng {
 class World;
 class ScriptRunner;
@@ -21,6 +23,7 @@ class HeadlessRunner {
   World& world_;
   ScriptRunner* script_;
   int fps_;
+  FixedStepper stepper_;
   long frames_ = 0;
 };
 

@@ -21,11 +21,10 @@
 #include "sdl/SdlAudioOutput.h"
 #include "sdl/SdlInput.h"
 #include "sdl/Window.h"
+#include "time/FixedStepper.h"
 
 namespace eng::sdl {
 namespace {
-
-constexpr double kMaxFrameSeconds = 0.1;  // a long stall (a dragged window, a debugger) is one slow frame
 
 // Where the game is drawn this frame, kept in step with the window's size.
 struct Layout {
@@ -95,7 +94,19 @@ struct App {
     Apply(world, *input, *window, layout);
     input->EndEvents();
   }
-  void Draw() { scene->Draw(world, layout.drawable, layout.viewport); }
+  std::vector<std::string> shots;  // offscreen: written once the next frame is drawn
+
+  void DrawFrame() {
+    scene->Draw(world, layout.drawable, layout.viewport);
+    for (const std::string& file : shots) SaveShot(world, *window, file);
+    shots.clear();
+    window->Swap();
+  }
+  // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
+  bool StepOnce(float dt) {
+    world.Step(dt);
+    return !world.QuitDelivered() && !world.QuitRequested();
+  }
   void Close() {
     audio->Close();  // the world outlives the device; its sounds are silent from here on
     scene.reset();
@@ -111,6 +122,7 @@ struct App {
 // called by the page's own listeners, since a hidden page gets no frame to deliver a pause in.
 struct BrowserLoop {
   std::unique_ptr<App> app;
+  FixedStepper stepper;
   double last = 0;  // ms, emscripten_get_now
   bool reportedFirstFrame = false;
   bool ended = false;
@@ -131,21 +143,26 @@ void EndBrowserLoop(BrowserLoop& loop) {
   loop.app->audio->Close();
 }
 
+// The game asked to quit (or the quit frame ran): the page offers a new start.
+void QuitFromGame(BrowserLoop& loop) {
+  loop.app->world.DeliverQuitNow();
+  EndBrowserLoop(loop);
+  EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+}
+
 void BrowserFrame(void* arg) {
   auto& loop = *static_cast<BrowserLoop*>(arg);
   App& app = *loop.app;
   app.PumpEvents();
   const double now = emscripten_get_now();
-  const double dt = std::min((now - loop.last) / 1000.0, kMaxFrameSeconds);
+  const double real = (now - loop.last) / 1000.0;
   loop.last = now;
-  app.world.Step(static_cast<float>(std::max(dt, 0.0)));
-  if (app.world.QuitRequested()) app.world.DeliverQuitNow();
-  if (app.world.QuitDelivered()) {
-    EndBrowserLoop(loop);
-    EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+  StepThenDraw(
+      loop.stepper, real, [&] { return app.StepOnce(loop.stepper.Dt()); }, [&] { app.DrawFrame(); });
+  if (app.world.QuitDelivered() || app.world.QuitRequested()) {
+    QuitFromGame(loop);
     return;
   }
-  app.Draw();
   if (!loop.reportedFirstFrame) {
     loop.reportedFirstFrame = true;
     EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
@@ -193,12 +210,11 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   app->input = std::make_unique<SdlInput>(world);
   app->fitPhoneShape = !options.offscreen;
 
-  std::vector<std::string> shots;
   if (script && options.offscreen) {
     script->Register("shot", ScriptRunner::Args(1, 1),
-                     [&shots](const ScriptLine& line) -> ScriptRunner::Action {
-                       return [&shots, file = line.args[0]](World&) {
-                         shots.push_back(file);  // written once this frame is drawn
+                     [shots = &app->shots](const ScriptLine& line) -> ScriptRunner::Action {
+                       return [shots, file = line.args[0]](World&) {
+                         shots->push_back(file);  // written once this frame is drawn
                          return true;
                        };
                      });
@@ -211,51 +227,61 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   if (!options.offscreen) {
     // The frame returns to the browser every time; main's stack is kept (the loop simulates an
     // infinite one), and everything the frame uses is on the heap.
-    gBrowser = new BrowserLoop{std::move(app), emscripten_get_now(), false, false};
+    gBrowser = new BrowserLoop{std::move(app), FixedStepper(options.stepSeconds), emscripten_get_now(), false, false};
     emscripten_set_main_loop_arg(&BrowserFrame, gBrowser, 0, 1);
     return 0;  // not reached
   }
 #endif
 
   if (options.offscreen) {
+    // The world takes exactly the headless run's steps (seconds x fps, the script before each);
+    // the display draws at its own rate and each drawn frame brings 1/displayHz s of steps.
     const int fps = options.fps > 0 ? options.fps : 60;
-    const float dt = 1.f / static_cast<float>(fps);
+    const int hz = options.displayHz > 0 ? options.displayHz : fps;
     const long total = static_cast<long>(std::llround(std::max(options.seconds, 0.0) * fps));
-    for (long frame = 0; frame < total && !world.QuitDelivered() && !world.QuitRequested(); ++frame) {
+    FixedStepper stepper(1.0 / fps, std::max(FixedStepper::kDefaultMaxSteps, fps / hz + 2));
+    long steps = 0;
+    const auto stepOnce = [&] {
+      if (steps >= total) return true;  // the last drawn frame may bring more than is left
+      if (script) script->BeforeFrame(world, static_cast<double>(steps) / fps);
+      ++steps;
+      return app->StepOnce(stepper.Dt());
+    };
+    while (steps < total && !world.QuitDelivered() && !world.QuitRequested()) {
       app->PumpEvents();
-      if (script) script->BeforeFrame(world, static_cast<double>(frame) / fps);
-      world.Step(dt);
-      app->Draw();
-      for (const std::string& file : shots) SaveShot(world, *app->window, file);
-      shots.clear();
-      app->window->Swap();
+      StepThenDraw(stepper, 1.0 / hz, stepOnce, [&] { app->DrawFrame(); });
     }
     world.DeliverQuitNow();
   } else {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FixedStepper stepper(options.stepSeconds);
     Uint64 last = SDL_GetPerformanceCounter();
+    const auto stepOnce = [&] { return app->StepOnce(stepper.Dt()); };
     while (true) {
       app->PumpEvents();
       const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt = std::min(static_cast<double>(now - last) / frequency, kMaxFrameSeconds);
+      const double real = static_cast<double>(now - last) / frequency;
       last = now;
-      world.Step(static_cast<float>(dt));
-      // The quit frame ran (the app-quit event saved); nothing more is drawn.
+      const int ran = StepThenDraw(stepper, real, stepOnce, [&] { app->DrawFrame(); });
       if (world.QuitDelivered()) break;
       if (world.QuitRequested()) {
         world.DeliverQuitNow();
         break;
       }
-      app->Draw();
-      app->window->Swap();
-      // In the background, as on a phone, the game does not run: the pause was delivered by the frame
-      // above; wait for the window to come back (or close), then go on with a fresh clock.
+      // In the background, as on a phone, the game does not run: the pause is delivered by a step of
+      // this frame (one is run if none was due); wait for the window to come back (or close), then go
+      // on with a fresh clock.
       if (app->input->Minimised()) {
+        if (ran == 0 && !stepOnce()) {
+          world.DeliverQuitNow();
+          break;
+        }
         SDL_Event event;
         while (app->input->Minimised() && !app->input->QuitPosted()) {
           if (SDL_WaitEventTimeout(&event, 250) != 0) app->input->Handle(event);
         }
         last = SDL_GetPerformanceCounter();
+        stepper.Reset();
       }
     }
   }
@@ -282,8 +308,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageHidden(int hidden) {
   App& app = *gBrowser->app;
   SendWindowEvent(app, hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
   if (auto change = app.input->TakePauseChange()) app.audio->SetAppPaused(*change);
-  if (hidden) app.world.DeliverLifecycleNow();
+  // As a minimised window: one step delivers the pause now, since no frame comes while hidden.
+  if (hidden && !app.StepOnce(gBrowser->stepper.Dt())) QuitFromGame(*gBrowser);
   gBrowser->last = emscripten_get_now();
+  gBrowser->stepper.Reset();
 }
 
 // The page is going away: the app-quit event now (it saves), and no frame after it.

@@ -1,17 +1,22 @@
 #pragma once
 // Runs a world in an SDL window (or offscreen), drawing it with the GL ES 3 renderer.
 //
-// Window mode: real time (a frame's dt is at most 0.1 s), vsync, until the app quits: closing the window
+// Browser (emscripten, not offscreen): as the window, but the browser drives the frame
+// (emscripten_set_main_loop_arg, one call per display refresh, none while the page is hidden) and
+// RunSdlApp does not return; the page's lifecycle arrives through BrawlyardPageHidden/BrawlyardPageQuit.
+//
+// Window mode: real time accumulated into fixed steps of `stepSeconds` (a capped number per drawn
+// frame, see time/FixedStepper.h), vsync, until the app quits: closing the window
 // posts the app-quit event and the loop ends after the frame that delivers it. The game keeps a phone's
 // shape: a window of another shape shows it centred between bars, and the world's screen is the game's
 // rectangle in drawable pixels (resizes included). Minimised, the game is paused (the frame that
 // delivers the pause runs, then none until the window comes back), as a phone app in the background.
 //
 // Offscreen mode (SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy unless set): the headless
-// runner's fixed step at `fps`, the script before each frame (seconds = frames / fps), every frame
-// drawn, `seconds` of frames, then the app-quit event. The script verb `shot FILE` is registered on the
-// runner here: it writes the frame drawn after it as a PNG (folders made as needed; a file that cannot
-// be written is one error line).
+// runner's steps (1/fps s each, `seconds` x fps of them, the script before each: seconds = steps / fps),
+// drawn `displayHz` times a second of game time (default: once a step), then the app-quit event. The script
+// verb `shot FILE` is registered on the runner here: it writes the frame drawn after it as a PNG (folders
+// made as needed; a file that cannot be written is one error line).
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -24,9 +29,11 @@ class ScriptRunner;
 namespace eng::sdl {
 
 struct SdlAppOptions {
-  bool offscreen = false;  // SDL_VIDEODRIVER=offscreen, fixed steps, a script, then quit
-  double seconds = 0;      // offscreen: how long to run
-  int fps = 60;            // offscreen: fixed frames per second
+  bool offscreen = false;         // SDL_VIDEODRIVER=offscreen, fixed steps, a script, then quit
+  double seconds = 0;             // offscreen: how long to run
+  int fps = 60;                   // offscreen: fixed steps per second
+  int displayHz = 0;              // offscreen: drawn frames per second of game time (0: one per step)
+  double stepSeconds = 1.0 / 60;  // window: the world's fixed step
   int width = 540, height = 960;
 };
 

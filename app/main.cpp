@@ -101,7 +101,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
   } else if (name.rfind("fighter ", 0) == 0 || name.rfind("platform ", 0) == 0) {
     const bool fighter = name[0] == 'f';
     const int slot = std::atoi(name.c_str() + name.find(' ') + 1);
-    game = fighter ? game::FighterScreenPoint(*gPageWorld, slot) : game::PlatformScreenPoint(*gPageWorld, slot);
+    game =
+        fighter ? game::FighterScreenPoint(*gPageWorld, slot) : game::PlatformScreenPoint(*gPageWorld, slot);
   } else {
     const eng::ClickPoint click = eng::ClickByName(*gPageWorld, name);
     game = click.centre;
@@ -175,7 +176,11 @@ int main(int argc, char** argv) {
 
 #ifdef __EMSCRIPTEN__
   // The data folder lives in memory; the page copies it to IndexedDB after every commit.
-  store->OnCommit([] { EM_ASM({ if (Module.brawlyardSyncFs) Module.brawlyardSyncFs(); }); });
+  store->OnCommit([] {
+    EM_ASM({
+      if (Module.brawlyardSyncFs) Module.brawlyardSyncFs();
+    });
+  });
 #endif
 
   std::ofstream logFile;

@@ -14,7 +14,8 @@ std::from_chars_result FromCharsPortable(const char* first, const char* last, do
   // strtod takes what from_chars refuses: leading spaces, '+', and hex after "0x".
   const char* p = first;
   if (p != last && *p == '-') ++p;
-  if (p == last || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r')) return {first, std::errc::invalid_argument};
+  if (p == last || *p == '+' || *p == ' ' || (*p >= '\t' && *p <= '\r'))
+    return {first, std::errc::invalid_argument};
   std::string text(first, last);  // strtod needs a terminated string
   const size_t sign = static_cast<size_t>(p - first);
   if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X'))

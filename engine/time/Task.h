@@ -3,12 +3,13 @@
 // world resumes it once per frame (step 5 of the frame) when its wait is over. A task ends with its
 // owner's object (destroyed or deactivated). A task may await another task: it resumes when that
 // one returns.
-#include "compat/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "compat/Coroutine.h"
 
 namespace eng {
 

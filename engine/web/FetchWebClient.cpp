@@ -71,7 +71,8 @@ struct WebClient::Impl {
     auto* impl = static_cast<Impl*>(fetch->userData);
     auto it = impl->active.find(fetch);
     if (it == impl->active.end() || fetch->totalBytes == 0) return;
-    const double share = static_cast<double>(fetch->dataOffset + fetch->numBytes) / static_cast<double>(fetch->totalBytes);
+    const double share =
+        static_cast<double>(fetch->dataOffset + fetch->numBytes) / static_cast<double>(fetch->totalBytes);
     it->second->SetProgress(static_cast<float>(std::clamp(share, 0.0, 1.0)));
   }
 };

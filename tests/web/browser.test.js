@@ -74,7 +74,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
   let context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: GL_ARGS, ...PHONE });
   try {
     let page = context.pages()[0] || (await context.newPage());
-    const errors = await open(page);
+    const errors = await open(page);  // uncaught page errors, kept growing by the listener
 
     // Mouse: one level-1 fighter dragged onto another makes a level 2.
     const start = await playground(page, (s) => s.field.filter((l) => l === 1).length >= 2);
@@ -122,10 +122,19 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
     await context.close();
     context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: GL_ARGS, ...PHONE });
     page = context.pages()[0] || (await context.newPage());
-    await open(page);
+    errors.push(...(await open(page)));
     back = await playground(page, (s) => s.field.includes(2));
     assert.equal(back.field[slot], 2);
     assert.ok(back.gold >= saved.gold);
+
+    // Escape is the back key: it opens the quit screen. A page cannot close itself, so QUIT ends the
+    // game and the page offers a new start instead of a dead canvas.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !window.brawlyard.pointOf('QuitButton').error, null, { timeout: 5000 });
+    const quit = await pointOf(page, 'QuitButton');
+    await page.mouse.click(quit.x, quit.y);
+    await page.waitForSelector('#message', { state: 'visible', timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.brawlyard.quit), true);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -133,7 +142,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
   }
 });
 
-test('a browser without WebGL 2 shows the message and loads nothing', async () => {
+test('a browser without WebGL 2 shows the message and does not start the game', async () => {
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--disable-webgl2', ...GL_ARGS] });
   try {
     const page = await browser.newPage(PHONE);
@@ -143,7 +152,7 @@ test('a browser without WebGL 2 shows the message and loads nothing', async () =
     await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
     assert.equal(await page.evaluate(() => window.brawlyard.message), 'no-webgl2');
     assert.match(await page.textContent('#message'), /WebGL 2/);
-    assert.ok(!requested.includes('brawlyard.wasm'), 'the game files are not fetched');
+    assert.ok(!requested.includes('brawlyard.js') && !requested.includes('brawlyard.data'), 'the game does not start');
   } finally {
     await browser.close();
   }

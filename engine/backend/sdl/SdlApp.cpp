@@ -147,7 +147,9 @@ void EndBrowserLoop(BrowserLoop& loop) {
 void QuitFromGame(BrowserLoop& loop) {
   loop.app->world.DeliverQuitNow();
   EndBrowserLoop(loop);
-  EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+  EM_ASM({
+    if (Module.onGameQuit) Module.onGameQuit();
+  });
 }
 
 void BrowserFrame(void* arg) {
@@ -165,7 +167,9 @@ void BrowserFrame(void* arg) {
   }
   if (!loop.reportedFirstFrame) {
     loop.reportedFirstFrame = true;
-    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
   }
 }
 #endif
@@ -227,7 +231,8 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   if (!options.offscreen) {
     // The frame returns to the browser every time; main's stack is kept (the loop simulates an
     // infinite one), and everything the frame uses is on the heap.
-    gBrowser = new BrowserLoop{std::move(app), FixedStepper(options.stepSeconds), emscripten_get_now(), false, false};
+    gBrowser = new BrowserLoop{std::move(app), FixedStepper(options.stepSeconds), emscripten_get_now(), false,
+                               false};
     emscripten_set_main_loop_arg(&BrowserFrame, gBrowser, 0, 1);
     return 0;  // not reached
   }

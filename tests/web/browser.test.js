@@ -26,8 +26,8 @@ test.before(async () => {
 });
 test.after(() => server && server.close());
 
-async function open(page) {
-  const errors = [];
+// Loads the page and waits for its first frame; uncaught page errors go to `errors`.
+async function open(page, errors = []) {
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(url);
   await page.waitForFunction(() => window.brawlyard && window.brawlyard.firstFrameMs !== null, null, { timeout: 30000 });
@@ -74,7 +74,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
   let context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: GL_ARGS, ...PHONE });
   try {
     let page = context.pages()[0] || (await context.newPage());
-    const errors = await open(page);  // uncaught page errors, kept growing by the listener
+    const errors = await open(page);
 
     // Mouse: one level-1 fighter dragged onto another makes a level 2.
     const start = await playground(page, (s) => s.field.filter((l) => l === 1).length >= 2);
@@ -112,7 +112,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
 
     // A second tab reads the same save.
     const tab = await context.newPage();
-    await open(tab);
+    await open(tab, errors);
     back = await playground(tab, (s) => s.field.includes(2));
     assert.equal(back.field[slot], 2);
     await tab.close();
@@ -122,7 +122,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
     await context.close();
     context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: GL_ARGS, ...PHONE });
     page = context.pages()[0] || (await context.newPage());
-    errors.push(...(await open(page)));
+    await open(page, errors);
     back = await playground(page, (s) => s.field.includes(2));
     assert.equal(back.field[slot], 2);
     assert.ok(back.gold >= saved.gold);

@@ -14,7 +14,7 @@ usage:
   brawlyard                              play in a window (starts at scene 0, as the phone app does)
   brawlyard --headless --seconds S       run S seconds (unscaled) without a window, then quit
   brawlyard --offscreen --seconds S      the same through the sdl backend, drawing offscreen
-  brawlyard save show|export FILE|import FILE|reset [--data-dir DIR]
+  brawlyard save show|export FILE|import FILE|reset [--data-dir DIR] [--data-root DIR]
   brawlyard --help
 
 options for runs:
@@ -25,6 +25,8 @@ options for runs:
   --seed N           random seed (default 1; a window run seeds from the clock unless set)
   --size WxH         screen size in pixels (default 540x960)
   --data-dir DIR     where the save store lives (default $XDG_DATA_HOME/brawlyard)
+  --data-root DIR    the game's data files (default: $BRAWLYARD_DATA_ROOT, else beside the
+                     executable: data/ in a build folder, ../share/brawlyard when installed)
   --script FILE      scripted input: lines "<seconds> <verb> [args]"; verbs: press X Y, move X Y,
                      release, click NAME, drag A B, pause, resume, focus-lost, focus, back, quit,
                      ads fill|nofill|fail|skip, net up|down, shot FILE
@@ -32,7 +34,7 @@ options for runs:
   --log FILE         append the log to FILE
   --ads MODE         the local test ad network: fill, nofill or fail (default fill)
   --net MODE         up or down (down: every web request fails at once)
-  --set KEY=VALUE    override a setting (see game/Data/settings.json)
+  --set KEY=VALUE    override a setting (see settings.json in the data root)
 
 exit codes: 0 done, 2 bad input (with one line saying what and where)
 )";
@@ -96,8 +98,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--headless and --offscreen exclude each other");
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--data-root") {
+      if (!value(o.dataRoot) || o.dataRoot.empty()) return fail("--data-root needs a folder");
     } else if (o.mode == Mode::Save) {
-      return fail("save: unknown option '" + a + "' (only --data-dir goes with save)");
+      return fail("save: unknown option '" + a + "' (only --data-dir and --data-root go with save)");
     } else if (a == "--seconds") {
       if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0)
         return fail("--seconds needs a number of seconds >= 0");

@@ -20,6 +20,7 @@ struct Options {
   bool seedSet = false;
   int width = 540, height = 960;
   std::string dataDir;
+  std::string dataRoot;  // the game's data files (settings, tables); empty: found beside the binary
   std::string script;
   std::string stateOut;
   std::string logFile;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "DataRoot.h"
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
@@ -94,22 +95,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardStateJson() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
   static std::string text;
   const std::string name = what ? what : "";
-  std::optional<glm::vec2> game;
+  std::optional<glm::vec2> gamePoint;
   std::string error = "not found: " + name;
   if (!gPageWorld) {
     error = "the game has not started";
   } else if (name.rfind("fighter ", 0) == 0 || name.rfind("platform ", 0) == 0) {
     const bool fighter = name[0] == 'f';
     const int slot = std::atoi(name.c_str() + name.find(' ') + 1);
-    game =
+    gamePoint =
         fighter ? game::FighterScreenPoint(*gPageWorld, slot) : game::PlatformScreenPoint(*gPageWorld, slot);
   } else {
     const eng::ClickPoint click = eng::ClickByName(*gPageWorld, name);
-    game = click.centre;
+    gamePoint = click.centre;
     if (!click) error = click.error;
   }
-  const std::optional<glm::vec2> page = game ? eng::sdl::GameToPage(*game) : std::nullopt;
-  if (!page && game) error = "the page has no frame yet";
+  const std::optional<glm::vec2> page = gamePoint ? eng::sdl::GameToPage(*gamePoint) : std::nullopt;
+  if (!page && gamePoint) error = "the page has no frame yet";
   std::erase_if(error, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
   text = page ? "{\"x\":" + std::to_string(page->x) + ",\"y\":" + std::to_string(page->y) + "}"
               : "{\"error\":\"" + error + "\"}";
@@ -131,6 +132,12 @@ int main(int argc, char** argv) {
   if (opts.mode == app::Mode::Window || opts.mode == app::Mode::Offscreen)
     return BadInput("this build has no window backend: use --headless");
 #endif
+
+  if (!opts.dataRoot.empty()) {
+    if (!game::IsDataRoot(opts.dataRoot))
+      return BadInput("--data-root " + opts.dataRoot + " holds no settings.json");
+    game::SetDataRoot(opts.dataRoot);
+  }
 
   const int sceneIndex = game::FindScene(opts.scene);
   if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");

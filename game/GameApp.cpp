@@ -2,22 +2,28 @@
 
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
+#include "DataRoot.h"
 #include "PlaygroundVerbs.h"
-
+#include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
+#include "Scenes/SpriteCatalogue.h"
 #include "app/Settings.h"
+#include "input/Script.h"
 #include "physics/Physics.h"
+#include "scene/World.h"
 #include "tween/Tweens.h"
 #include "ui/UiEvents.h"
-#include "input/Script.h"
-#include "scene/World.h"
 #include "web/CannedWebClient.h"
 
 namespace game {
 
 bool LoadDefaultSettings(eng::Settings& settings, std::string* error) {
-  return settings.LoadFile(std::string(BRAWLYARD_DATA_DIR) + "/settings.json", error);
+  if (DataRoot().empty()) {
+    if (error) *error = "game data folder not found (set BRAWLYARD_DATA_ROOT or --data-root)";
+    return false;
+  }
+  return settings.LoadFile(DataRoot() + "/settings.json", error);
 }
 
 void Install(eng::World& world, const LaunchConfig& config) {
@@ -36,7 +42,10 @@ void Install(eng::World& world, const LaunchConfig& config) {
   eng::InstallPhysics(world);
   eng::InstallUi(world);
   eng::InstallTweens(world);
+  // The game's content: sounds, drawn sprites, layer names.
   RegisterSoundCatalogue(world);
+  RegisterSpriteCatalogue(world);
+  DefineGameLayers(world);
   InstallAdNetwork(world, config.adsMode, config.headless);
   // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
   CreateAdObjects(world);

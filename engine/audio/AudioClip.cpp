@@ -35,6 +35,24 @@ void AudioClips::Register(std::string path, float lengthSeconds) {
   if (!slot) slot = std::make_shared<AudioClip>(path, 0.f, false);
   slot->length = lengthSeconds;
   slot->known = true;
+  slot->recipe = nullptr;
+}
+
+void AudioClips::Register(std::string path, std::shared_ptr<const synth::SoundRecipe> recipe) {
+  if (!recipe) {
+    Register(std::move(path), 0.f);
+    return;
+  }
+  const auto frames = static_cast<double>(synth::FrameCount(recipe->seconds));
+  Register(path, static_cast<float>(frames / synth::kRate));
+  clips_[path]->recipe = std::move(recipe);
+}
+
+std::map<std::string, std::shared_ptr<const synth::SoundRecipe>> AudioClips::Recipes() const {
+  std::map<std::string, std::shared_ptr<const synth::SoundRecipe>> out;
+  for (auto& [name, clip] : clips_)
+    if (clip->known && clip->recipe) out.emplace(name, clip->recipe);
+  return out;
 }
 
 bool AudioClips::Has(std::string_view path) const {

@@ -10,9 +10,6 @@ namespace eng {
 Layers::Layers(Log* log) : log_(log) {
   names_[0] = "Default";
   names_[5] = "UI";
-  names_[8] = "Platform";
-  names_[9] = "Monster";
-  names_[10] = "CanvasCam";
 }
 
 Layers& Layers::Of(World& world) {

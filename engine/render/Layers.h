@@ -1,7 +1,7 @@
 #pragma once
 // Render and physics layers: 32 slots, each with an optional name. A scene object's `layer` is a slot
 // index; cameras cull and ray casts filter by a bit mask of slots. The registry is a world service
-// holding the defaults "Default" = 0, "UI" = 5, "Platform" = 8, "Monster" = 9, "CanvasCam" = 10.
+// holding the defaults "Default" = 0 and "UI" = 5; a game names its own layers with Define.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -45,7 +45,7 @@ class Layers {
   std::array<std::string, kLayerCount> names_;
 };
 
-// LayerMask(world, "Platform", "Monster"): the mask of the named layers of the world's registry.
+// LayerMask(world, "Default", "UI"): the mask of the named layers of the world's registry.
 template <class... Names>
 uint32_t LayerMask(World& world, const Names&... names) {
   return Layers::Of(world).Mask({std::string_view(names)...});

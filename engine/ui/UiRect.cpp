@@ -16,6 +16,15 @@ void UiRect::Stretch() {
   sizeDelta = {0.f, 0.f};
 }
 
+UiRect& UiRect::Place(Anchors anchors, glm::vec2 position, glm::vec2 size, glm::vec2 pivotPoint) {
+  anchorMin = anchors.min;
+  anchorMax = anchors.max;
+  pivot = pivotPoint;
+  anchoredPosition = position;
+  sizeDelta = size;
+  return *this;
+}
+
 Rect2 UiRect::LayoutIn(const Rect2& parent) const {
   const glm::vec2 lo = parent.Min() + anchorMin * parent.Size();
   const glm::vec2 hi = parent.Min() + anchorMax * parent.Size();

@@ -41,6 +41,34 @@ struct Rect2 {
   bool operator==(const Rect2&) const = default;
 };
 
+// Where an object is anchored in its parent's rectangle: fractions of it, (0,0) its bottom left.
+// Equal min and max anchor the object to one point; different ones stretch it between them.
+struct Anchors {
+  glm::vec2 min{0.5f, 0.5f};
+  glm::vec2 max{0.5f, 0.5f};
+  static constexpr Anchors Point(glm::vec2 p) { return {p, p}; }
+};
+
+// Anchor presets: the nine points of a rectangle, and the usual spans.
+namespace anchor {
+inline constexpr glm::vec2 kBottomLeft{0.f, 0.f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.f};
+inline constexpr glm::vec2 kBottomRight{1.f, 0.f};
+inline constexpr glm::vec2 kLeft{0.f, 0.5f};
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kRight{1.f, 0.5f};
+inline constexpr glm::vec2 kTopLeft{0.f, 1.f};
+inline constexpr glm::vec2 kTop{0.5f, 1.f};
+inline constexpr glm::vec2 kTopRight{1.f, 1.f};
+inline constexpr Anchors kStretch{{0.f, 0.f}, {1.f, 1.f}};
+inline constexpr Anchors kTopRow{{0.f, 1.f}, {1.f, 1.f}};       // the top edge, the parent's width
+inline constexpr Anchors kMiddleRow{{0.f, 0.5f}, {1.f, 0.5f}};  // the middle line, the parent's width
+inline constexpr Anchors kBottomRow{{0.f, 0.f}, {1.f, 0.f}};    // the bottom edge, the parent's width
+inline constexpr Anchors kLeftHalf{{0.f, 0.f}, {0.5f, 1.f}};
+inline constexpr Anchors kRightHalf{{0.5f, 0.f}, {1.f, 1.f}};
+inline constexpr Anchors kBottomHalf{{0.f, 0.f}, {1.f, 0.5f}};
+}  // namespace anchor
+
 class UiRect : public Behaviour {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};
@@ -51,6 +79,8 @@ class UiRect : public Behaviour {
 
   // Fills the parent: anchors 0..1, no offset, no extra size.
   void Stretch();
+  // Sets anchors, pivot, position and size at once.
+  UiRect& Place(Anchors anchors, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = anchor::kCentre);
   // The rectangle inside a parent rectangle, before this object's scale (same space as `parent`).
   Rect2 LayoutIn(const Rect2& parent) const;
 

@@ -6,6 +6,7 @@
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 #include "AdModule/Scripts/Ads/MediationAdSplash.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
+#include "DataRoot.h"
 #include "app/Settings.h"
 #include "scene/World.h"
 
@@ -19,7 +20,7 @@ class AdSettings {
   explicit AdSettings(eng::World& world)
       : world_(world), file_([&world](const std::string& l) { world.GetLog().Warning(l); }) {
     std::string error;
-    if (!file_.LoadFile(std::string(BRAWLYARD_DATA_DIR) + "/ads.json", &error))
+    if (!file_.LoadFile(DataRoot() + "/ads.json", &error))
       world.GetLog().Warning("ads: " + error + " (using defaults)");
   }
   const eng::Settings& For(const char* key) const {

@@ -1,10 +1,13 @@
 // Scene 1, first part: the "GameManager" object (game values, spawner, collection), the "Trashbin"
 // that parents the income pop-ups, and the pop-up template.
+#include "Classes/FighterTables.h"
 #include "GameValuesNew.h"
 #include "IncomePopUpNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
+#include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/SpriteCatalogue.h"
 #include "render/WorldText.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
@@ -26,6 +29,7 @@ eng::TemplateRef IncomePopUpTemplate() {
 }  // namespace
 
 void BuildGameManager(eng::World& world, SceneRefs& refs) {
+  DefineGameLayers(world);  // also for scene parts built without the rest of the game
   eng::SceneObject& gameManager = world.Create("GameManager");
   refs.gameManager = &gameManager;
   auto& values = gameManager.Add<GameValuesNew>();
@@ -34,6 +38,9 @@ void BuildGameManager(eng::World& world, SceneRefs& refs) {
   // values.playgroundUI and values.battleUI.
   gameManager.Add<MonsterSpawnerNew>();
   gameManager.Add<MonsterCollectionsNew>();
+  // A portrait for every fighter of the tables the collection reads.
+  const FighterTables& tables = MonsterCollectionsNew::TablesOf(MonsterCollectionsNew::tablesDir);
+  RegisterPortraits(world, tables.allies, tables.enemies);
   refs.trashbin = &world.Create("Trashbin");
 }
 

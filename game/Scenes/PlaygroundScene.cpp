@@ -16,6 +16,7 @@
 #include "Scenes/Effects.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/UiKit.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "physics/Collider.h"
@@ -87,43 +88,24 @@ eng::TemplateRef FighterTemplate(eng::World& world) {
   });
 }
 
-eng::UiText& Label(eng::SceneObject& parent, const char* name, const std::string& text, float size, float y) {
-  auto& obj = parent.GetWorld().Create(name, &parent);
-  auto& rect = obj.Add<eng::UiRect>();
-  rect.anchorMin = {0.f, 0.5f};
-  rect.anchorMax = {1.f, 0.5f};
-  rect.sizeDelta = {-60.f, size * 1.6f};  // inside its card's edge
-  rect.anchoredPosition = {0.f, y};
-  auto& label = obj.Add<eng::UiText>();
-  label.text = text;
-  label.fontSize = size;
-  label.bold = true;
-  label.outlineWidth = 3.f;
-  return label;
-}
-
 eng::SceneObject& NewMonsterScreen(eng::World& world) {
-  auto& root = world.Create("NewMonsterUI");
-  auto& canvas = root.Add<eng::Canvas>();
-  canvas.referenceResolution = {1080.f, 1920.f};
-  canvas.matchWidthOrHeight = 0.5f;
-  canvas.sortOrder = 50;
+  auto& root = kit::CanvasRoot(world, "NewMonsterUI", 50);
   auto& ui = root.Add<NewMonsterUINew>();
 
-  auto& screen = world.Create("Screen", &root);  // child 0
-  screen.Add<eng::UiRect>().Stretch();
-  screen.Add<eng::UiImage>().colour = {0.f, 0.f, 0.f, 0.72f};
+  auto& screen = kit::Panel(root, "Screen", kit::Fill(), kit::kShade).Object();  // child 0
   // A card in the middle holds the texts, so that nothing of the playground shows through them.
-  auto& card = world.Create("Card", &screen);
-  auto& cardRect = card.Add<eng::UiRect>();
-  cardRect.sizeDelta = {860.f, 620.f};
-  auto& cardImage = card.Add<eng::UiImage>();
-  cardImage.colour = {0.12f, 0.14f, 0.22f, 0.96f};
-  cardImage.cornerRadius = 40.f;
-  Label(card, "Title", "NEW FIGHTER!", 88.f, 200.f).colour = {1.f, 0.85f, 0.25f, 1.f};
-  ui.nameText = &Label(card, "Name", "", 64.f, 50.f);
-  ui.levelText = &Label(card, "Level", "", 52.f, -50.f);
-  Label(card, "Hint", "Tap to continue", 40.f, -210.f).colour = {0.8f, 0.82f, 0.9f, 1.f};
+  auto& card = kit::Panel(screen, "Card", kit::At(eng::anchor::kCentre, {0.f, 0.f}, {860.f, 620.f}),
+                          {0.12f, 0.14f, 0.22f, 0.96f}, kit::kDialogCorner)
+                   .Object();
+  // Each line inside the card's edge.
+  auto line = [&card](const char* name, const std::string& text, kit::TextStyle style,
+                      float y) -> eng::UiText& {
+    return kit::Label(card, name, text, style, kit::Row({0.f, y}, style.size * 1.6f, -60.f));
+  };
+  line("Title", "NEW FIGHTER!", {88.f, kit::kGold}, 200.f);
+  ui.nameText = &line("Name", "", 64.f, 50.f);
+  ui.levelText = &line("Level", "", 52.f, -50.f);
+  line("Hint", "Tap to continue", {40.f, {0.8f, 0.82f, 0.9f, 1.f}}, -210.f);
   screen.SetActive(false);
   return root;
 }

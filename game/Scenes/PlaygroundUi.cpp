@@ -23,115 +23,52 @@
 #include "QuitGameNew.h"
 #include "Scenes/Effects.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/UiKit.h"
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
 #include "scene/World.h"
-#include "ui/Canvas.h"
 #include "ui/UiButton.h"
-#include "ui/UiGraphic.h"
-#include "ui/UiRect.h"
 
 namespace game {
 
 namespace {
 
 using namespace layout;
+using namespace kit;
 
-const glm::vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
-const glm::vec4 kPanel{0.12f, 0.14f, 0.22f, 0.92f};
-const glm::vec4 kShade{0.f, 0.f, 0.f, 0.72f};
-const glm::vec4 kGreen{0.3f, 0.75f, 0.35f, 1.f};
-const glm::vec4 kOrange{0.95f, 0.6f, 0.15f, 1.f};
-const glm::vec4 kBlue{0.25f, 0.55f, 0.95f, 1.f};
-const glm::vec4 kPurple{0.6f, 0.35f, 0.9f, 1.f};
-const glm::vec4 kTrack{0.f, 0.f, 0.f, 0.45f};
-
+constexpr glm::vec4 kSettingsGrey{0.2f, 0.24f, 0.34f, 0.9f};
 constexpr glm::vec2 kBoostSize{170.f, kActionHeight};
 // The gap in the action row between the second boost (left) and the battle button (right, 260 wide):
 // its centre is this far right of the screen's centre on any width.
 constexpr float kActionGapCentre = (kEdge + kBoostSize.x * 2.f + 15.f - (kEdge + 260.f)) * 0.5f;
 constexpr float kActionGapWidth = 240.f;
 
-eng::Canvas& MakeCanvas(eng::SceneObject& obj, int sortOrder) {
-  auto& canvas = obj.Add<eng::Canvas>();
-  canvas.referenceResolution = {1080.f, 1920.f};
-  canvas.matchWidthOrHeight = 0.5f;
-  canvas.sortOrder = sortOrder;
-  return canvas;
+// A line of text across `parent`'s middle, at `pos` from it.
+eng::UiText& Line(eng::SceneObject& parent, const std::string& name, const std::string& text,
+                  const TextStyle& style, glm::vec2 pos = {0.f, 0.f}) {
+  return Label(parent, name, text, style, TextRow(pos, style.size));
 }
 
-eng::SceneObject& Node(eng::SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                       glm::vec2 size) {
-  auto& obj = parent.GetWorld().Create(name, &parent);
-  auto& rect = obj.Add<eng::UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = pos;
-  rect.sizeDelta = size;
-  return obj;
-}
-
-eng::SceneObject& Stretched(eng::SceneObject& parent, const std::string& name) {
-  auto& obj = parent.GetWorld().Create(name, &parent);
-  obj.Add<eng::UiRect>().Stretch();
-  return obj;
-}
-
-eng::UiImage& Image(eng::SceneObject& obj, glm::vec4 colour, float corner = 24.f) {
-  auto& image = obj.Add<eng::UiImage>();
-  image.colour = colour;
-  image.cornerRadius = corner;
-  return image;
-}
-
-eng::UiText& Text(eng::SceneObject& parent, const std::string& name, const std::string& text, float size,
-                  glm::vec2 pos = {0.f, 0.f}, glm::vec2 box = {0.f, 0.f}) {
-  auto& obj = parent.GetWorld().Create(name, &parent);
-  auto& rect = obj.Add<eng::UiRect>();
-  if (box.x > 0.f) {
-    rect.sizeDelta = box;
-    rect.anchoredPosition = pos;
-  } else {
-    rect.anchorMin = {0.f, 0.5f};
-    rect.anchorMax = {1.f, 0.5f};
-    rect.sizeDelta = {0.f, size * 1.5f};
-    rect.anchoredPosition = pos;
-  }
-  auto& label = obj.Add<eng::UiText>();
-  label.text = text;
-  label.fontSize = size;
-  label.bold = true;
-  label.outlineWidth = 3.f;
-  return label;
-}
-
-eng::UiButton& Button(eng::SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                      glm::vec2 size, glm::vec4 colour) {
-  auto& obj = Node(parent, name, anchor, pos, size);
-  Image(obj, colour);
-  return obj.Add<eng::UiButton>();
-}
-
-// A fill bar: the dark track and its fill image (left to right).
-eng::UiImage& Bar(eng::SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, glm::vec4 colour) {
-  auto& track = Node(parent, name, anchor, pos, size);
-  Image(track, kTrack, size.y * 0.5f).raycastTarget = false;
-  auto& fillObj = Stretched(track, name + "Fill");
-  auto& fill = Image(fillObj, colour, size.y * 0.5f);
-  fill.raycastTarget = false;
-  fill.fillMethod = eng::FillMethod::Horizontal;
-  fill.SetFillAmount(0.f);
-  return fill;
-}
+// What the playground's parts share: where they go and whom they tell.
+struct Parts {
+  eng::SceneObject* canvas = nullptr;
+  eng::SceneObject* screen = nullptr;
+  eng::SceneObject* modals = nullptr;
+  eng::AudioSource* source = nullptr;
+  NewRewardNew* newReward = nullptr;
+  MonsterSpawnerNew* spawner = nullptr;
+};
 
 template <class T>
 T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, float x, glm::vec4 colour,
                  eng::AudioSource& source) {
-  eng::UiButton& button = Button(screen, name, {0.5f, 0.f}, {x, kUpgradeRowBottom + kUpgradeHeight * 0.5f},
-                                 {296.f, kUpgradeHeight}, colour);
+  eng::UiButton& button = Button(
+      screen, name,
+      At(eng::anchor::kBottom, {x, kUpgradeRowBottom + kUpgradeHeight * 0.5f}, {296.f, kUpgradeHeight}),
+      colour);
   eng::SceneObject& obj = button.Object();
   auto& up = obj.Add<T>();
   up.button = &button;
@@ -139,14 +76,14 @@ T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, 
   up.audioSource = &source;
   up.effect = PlaygroundEffects().upgrade;
   up.effectPosition = {0.f, 0.5f, 0.f};  // the middle of the field
-  Text(obj, "Title", title, 36.f, {0.f, 52.f});
-  up.levelText = &Text(obj, "Level", "Lv 1", 30.f, {0.f, 10.f});
-  up.priceText = &Text(obj, "Price", "", 44.f, {0.f, -46.f});
-  up.priceText->colour = kGold;
+  Line(obj, "Title", title, 36.f, {0.f, 52.f});
+  up.levelText = &Line(obj, "Level", "Lv 1", 30.f, {0.f, 10.f});
+  up.priceText = &Line(obj, "Price", "", {44.f, kGold}, {0.f, -46.f});
   // The video badge sits on the top edge, inside the button's width (the row reaches the screen sides).
-  auto& badge = Node(obj, "Video", {1.f, 1.f}, {-52.f, 0.f}, {88.f, 42.f});
-  Image(badge, {0.9f, 0.2f, 0.25f, 1.f}, 21.f).raycastTarget = false;
-  Text(badge, "Label", "AD", 28.f);
+  auto& badge = Backdrop(obj, "Video", At(eng::anchor::kTopRight, {-52.f, 0.f}, {88.f, 42.f}),
+                         {0.9f, 0.2f, 0.25f, 1.f}, 21.f)
+                    .Object();
+  Line(badge, "Label", "AD", 28.f);
   badge.SetActive(false);
   up.videoBadge = &badge;
   return up;
@@ -155,214 +92,239 @@ T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, 
 // A boost in the action row: the button and, just above it, the timer that the auto merge runs.
 BoostButtonNew& Boost(eng::SceneObject& screen, const char* name, const char* title, float x,
                       BoostButtonNew::Kind kind, glm::vec4 colour) {
-  eng::UiButton& button = Button(screen, name, {0.f, 0.f}, {x, kActionRowBottom + kActionHeight * 0.5f},
-                                 {kBoostSize.x, kActionHeight}, colour);
+  eng::UiButton& button =
+      Button(screen, name,
+             At(eng::anchor::kBottomLeft, {x, kActionRowBottom + kActionHeight * 0.5f}, kBoostSize), colour);
   eng::SceneObject& obj = button.Object();
   auto& boost = obj.Add<BoostButtonNew>();
   boost.kind = kind;
   boost.button = &button;
-  Text(obj, "Title", title, 30.f, {0.f, 22.f});
-  Text(obj, "Offer", "+30s AD", 26.f, {0.f, -46.f}).colour = {1.f, 0.92f, 0.6f, 1.f};
-  auto& timer = Node(obj, "Timer", {0.5f, 1.f}, {0.f, 34.f}, {kBoostSize.x, 48.f});
-  boost.timerFill = &Bar(timer, "TimerBar", {0.5f, 0.5f}, {0.f, 0.f}, {kBoostSize.x - 10.f, 40.f}, kGold);
-  boost.timerText = &Text(timer, "TimerText", "00:00", 28.f);
+  Line(obj, "Title", title, 30.f, {0.f, 22.f});
+  Line(obj, "Offer", "+30s AD", {26.f, {1.f, 0.92f, 0.6f, 1.f}}, {0.f, -46.f});
+  auto& timer = Node(obj, "Timer", At(eng::anchor::kTop, {0.f, 34.f}, {kBoostSize.x, 48.f}));
+  boost.timerFill =
+      &Bar(timer, "TimerBar", At(eng::anchor::kCentre, {0.f, 0.f}, {kBoostSize.x - 10.f, 40.f}), kGold);
+  boost.timerText = &Line(timer, "TimerText", "00:00", 28.f);
   timer.SetActive(false);
   return boost;
 }
 
 // A modal screen: the shade over everything, a panel with a title, hidden.
 eng::SceneObject& Modal(eng::SceneObject& parent, const char* name, const char* title) {
-  auto& screen = Stretched(parent, name);
-  Image(screen, kShade, 0.f);  // takes every press: nothing under it is touched
-  auto& panel = Node(screen, "Panel", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 900.f});
-  Image(panel, kPanel, 40.f);
-  Text(panel, "Title", title, 84.f, {0.f, 330.f}, {800.f, 130.f}).colour = kGold;  // inside the panel's edge
+  auto& screen =
+      Panel(parent, name, Fill(), kShade).Object();  // takes every press: nothing under it is touched
+  auto& panel =
+      Panel(screen, "Panel", At(eng::anchor::kCentre, {0.f, 0.f}, {900.f, 900.f}), kPanel, kDialogCorner);
+  Label(panel.Object(), "Title", title, {84.f, kGold},
+        At(eng::anchor::kCentre, {0.f, 330.f}, {800.f, 130.f}));  // inside the panel's edge
   screen.SetActive(false);
   return screen;
 }
 
+// A modal's two ways to take a reward: plain, and three times for a video (its label and amount).
+struct CollectButtons {
+  eng::UiButton* once = nullptr;
+  eng::UiButton* thrice = nullptr;
+  eng::UiText* thriceAmount = nullptr;
+};
+CollectButtons Collect(eng::SceneObject& panel, const std::string& name) {
+  CollectButtons b;
+  b.once = &Button(panel, name, At(eng::anchor::kCentre, {0.f, -290.f}, {420.f, 120.f}), kBlue);
+  Line(b.once->Object(), "Label", "COLLECT", 48.f);
+  b.thrice = &Button(panel, name + "X3", At(eng::anchor::kCentre, {0.f, -130.f}, {600.f, 150.f}), kGreen);
+  Line(b.thrice->Object(), "Label", "x3  (AD)", 56.f, {0.f, 20.f});
+  b.thriceAmount = &Line(b.thrice->Object(), "Amount", "", 40.f, {0.f, -35.f});
+  return b;
+}
+
 eng::TemplateRef NoticeTemplate() {
   return eng::MakeTemplate("AdNotice", [](eng::SceneObject& root) {
-    auto& rect = root.Add<eng::UiRect>();
-    rect.sizeDelta = {820.f, 150.f};
-    rect.anchoredPosition = {0.f, 300.f};
-    auto& image = root.Add<eng::UiImage>();
-    image.colour = {0.15f, 0.15f, 0.2f, 0.95f};
-    image.cornerRadius = 30.f;
-    image.raycastTarget = false;
-    Text(root, "Label", "No video right now.\nPlease try again later.", 44.f).colour = {1.f, 0.6f, 0.55f,
-                                                                                        1.f};
+    Place(root, At(eng::anchor::kCentre, {0.f, 300.f}, {820.f, 150.f}));
+    Image(root, {0.15f, 0.15f, 0.2f, 0.95f}, 30.f).raycastTarget = false;
+    Line(root, "Label", "No video right now.\nPlease try again later.", {44.f, {1.f, 0.6f, 0.55f, 1.f}});
   });
+}
+
+// The gold counter in the top bar, and the level row under it.
+LevelUpNew& BuildTopBar(const Parts& p) {
+  auto& gold =
+      Backdrop(*p.screen, "Gold",
+               At(eng::anchor::kTop, {0.f, -(kTopBarTop + kTopBarHeight * 0.5f)}, {440.f, kTopBarHeight}),
+               kTrack, kTopBarHeight * 0.5f)
+          .Object();
+  Backdrop(gold, "Icon", At(eng::anchor::kLeft, {50.f, 0.f}, {76.f, 76.f}), kGold, 38.f);
+  auto& goldText = Line(gold, "GoldText", "0", {60.f, kGold}, {30.f, 0.f});
+  p.newReward->target = gold.Get<eng::UiRect>();
+
+  auto& levelObj = Node(*p.screen, "LevelBar", At(eng::anchor::kTop, {0.f, -kLevelRowCentre}, {700.f, 60.f}));
+  auto& levelUp = levelObj.Add<LevelUpNew>();
+  levelUp.expFill = &Bar(levelObj, "ExpBar", At(eng::anchor::kCentre, {40.f, 0.f}, {620.f, 44.f}), kBlue);
+  levelUp.expText = &Line(levelObj, "ExpText", "", 30.f, {40.f, 0.f});
+  auto& badge =
+      Backdrop(levelObj, "LevelBadge", At(eng::anchor::kLeft, {30.f, 0.f}, {90.f, 90.f}), kPurple, 45.f);
+  levelUp.levelText = &Line(badge.Object(), "LevelText", "1", 44.f);
+  levelUp.goldText = &goldText;
+  levelUp.playgroundUI = p.screen;
+  levelUp.newReward = p.newReward;
+  levelUp.audioSource = p.source;
+  return levelUp;
+}
+
+// Free coins at the right end of the feature row.
+GetCoinButtonNew& BuildFreeCoins(const Parts& p) {
+  eng::UiButton& button =
+      Button(*p.screen, "FreeCoins",
+             At(eng::anchor::kTop, {FeatureX(3), FeatureY()}, {kFeatureWidth, kFeatureHeight}),
+             {0.95f, 0.72f, 0.12f, 1.f});
+  auto& freeCoins = button.Object().Add<GetCoinButtonNew>();
+  freeCoins.button = &button;
+  freeCoins.newReward = p.newReward;
+  Line(button.Object(), "Title", "FREE", 34.f, {0.f, 34.f});
+  freeCoins.amountText = &Line(button.Object(), "Amount", "", 30.f, {0.f, -2.f});
+  Line(button.Object(), "Offer", "AD", 24.f, {0.f, -38.f});
+  return freeCoins;
+}
+
+// In the action row's gap: the spawn progress, and the inactivity notice over it.
+void BuildSpawnProgress(const Parts& p) {
+  auto& progressObj =
+      Node(*p.screen, "SpawnProgress",
+           At(eng::anchor::kBottom, {kActionGapCentre, kActionRowBottom + 40.f}, {kActionGapWidth, 48.f}));
+  auto& progress = progressObj.Add<ProgressBarNew>();
+  progress.subject = p.spawner;
+  progress.fill =
+      &Bar(progressObj, "SpawnBar", At(eng::anchor::kCentre, {0.f, 0.f}, {kActionGapWidth, 40.f}), kGreen);
+  progress.label = &Line(progressObj, "SpawnText", "", 28.f);
+}
+
+void BuildIdleNotice(const Parts& p) {
+  auto& idle = Backdrop(*p.screen, "AdSoon",
+                        At(eng::anchor::kBottom, {kActionGapCentre, kActionRowBottom + 108.f},
+                           {kActionGapWidth, 56.f}),
+                        {0.1f, 0.1f, 0.15f, 0.85f}, 28.f)
+                   .Object();
+  auto& idleTimer = p.screen->Add<InactiveTimerNew>();
+  idleTimer.notice = &idle;
+  idleTimer.label = &Line(idle, "Label", "", 32.f);
+  idle.SetActive(false);
+}
+
+// Settings: the button in the top bar, and the panel with the switches, home and quit.
+void BuildSettings(const Parts& p) {
+  auto& settingsObj = Node(*p.canvas, "Settings");
+  auto& settings = settingsObj.Add<SoundSettingsNew>();
+  auto& quitGame = settingsObj.Add<QuitGameNew>();  // stays active while the quit is pending
+  eng::UiButton& open = Button(
+      *p.screen, "SettingsButton",
+      At(eng::anchor::kTopRight, {-(kEdge + kTopBarHeight * 0.5f), -(kTopBarTop + kTopBarHeight * 0.5f)},
+         {kTopBarHeight, kTopBarHeight}),
+      kSettingsGrey);
+  open.onClick.AddListener([&settings] { settings.TogglePanel(); });
+  Line(open.Object(), "Label", "\u2699", 64.f);  // a gear
+  auto& panel = Panel(settingsObj, "SettingsPanel", Fill(), kShade).Object();
+  auto& box = Panel(panel, "Box", At(eng::anchor::kCentre, {0.f, 0.f}, {760.f, 900.f}), kPanel, kDialogCorner)
+                  .Object();
+  Line(box, "Title", "SETTINGS", {72.f, kGold}, {0.f, 350.f});
+  auto toggle = [&box](const char* name, float y) -> eng::UiButton& {
+    return Button(box, name, At(eng::anchor::kCentre, {0.f, y}, {560.f, 130.f}), kGreen);
+  };
+  eng::UiButton& sound = toggle("SoundToggle", 190.f);
+  sound.onClick.AddListener([&settings] { settings.ToggleSound(); });
+  settings.soundImage = sound.Object().Get<eng::UiImage>();
+  settings.soundLabel = &Line(sound.Object(), "Label", "", 48.f);
+  eng::UiButton& music = toggle("MusicToggle", 30.f);
+  music.onClick.AddListener([&settings] { settings.ToggleMusic(); });
+  settings.musicImage = music.Object().Get<eng::UiImage>();
+  settings.musicLabel = &Line(music.Object(), "Label", "", 48.f);
+  eng::UiButton& home =
+      Button(box, "SettingsHome", At(eng::anchor::kCentre, {-145.f, -150.f}, {270.f, 120.f}), kBlue);
+  Line(home.Object(), "Label", "HOME", 44.f);
+  home.Object().Add<HomeButtonNew>().spawner = p.spawner;
+  eng::UiButton& quit =
+      Button(box, "SettingsQuit", At(eng::anchor::kCentre, {145.f, -150.f}, {270.f, 120.f}), kRed);
+  Line(quit.Object(), "Label", "QUIT", 44.f);
+  quit.onClick.AddListener([&quitGame] { quitGame.OnClick(); });
+  eng::UiButton& close =
+      Button(box, "SettingsClose", At(eng::anchor::kCentre, {0.f, -320.f}, {400.f, 110.f}), kGreen);
+  Line(close.Object(), "Label", "CLOSE", 44.f);
+  close.onClick.AddListener([&settings] { settings.TogglePanel(); });
+  settings.panel = &panel;
+  panel.SetActive(false);
+}
+
+void BuildLevelUpScreen(const Parts& p, LevelUpNew& levelUp) {
+  auto& screen = Modal(*p.modals, "LevelUpScreen", "LEVEL UP!");
+  eng::SceneObject& panel = *screen.Child(0);
+  levelUp.screenLevelText = &Line(panel, "NewLevel", "", 60.f, {0.f, 200.f});
+  levelUp.rewardText = &Line(panel, "Reward", "", {96.f, kGold}, {0.f, 50.f});
+  const CollectButtons collect = Collect(panel, "LevelUpCollect");
+  collect.once->onClick.AddListener([&levelUp] { levelUp.Collect(1); });
+  levelUp.rewardX3Text = collect.thriceAmount;
+  collect.thrice->onClick.AddListener([&levelUp] { levelUp.CollectX3(); });
+  levelUp.screen = &screen;
+}
+
+OfflineRewardManager& BuildOfflineScreen(const Parts& p) {
+  auto& screen = Modal(*p.modals, "OfflineScreen", "WELCOME BACK!");
+  eng::SceneObject& panel = *screen.Child(0);
+  auto& offline = p.modals->Add<OfflineRewardManager>();
+  offline.screen = &screen;
+  offline.newReward = p.newReward;
+  offline.audioSource = p.source;
+  offline.awayText = &Line(panel, "Away", "", 48.f, {0.f, 200.f});
+  Line(panel, "Earned", "Your fighters earned", 44.f, {0.f, 120.f});
+  offline.amountText = &Line(panel, "Amount", "", {96.f, kGold}, {0.f, 30.f});
+  const CollectButtons collect = Collect(panel, "OfflineCollect");
+  collect.once->onClick.AddListener([&offline] { offline.Collect(1); });
+  offline.amountX3Text = collect.thriceAmount;
+  collect.thrice->onClick.AddListener([&offline] { offline.CollectX3(); });
+  return offline;
 }
 
 }  // namespace
 
 void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
-  MonsterSpawnerNew* spawner = refs.gameManager ? refs.gameManager->Get<MonsterSpawnerNew>() : nullptr;
+  Parts p;
+  p.spawner = refs.gameManager ? refs.gameManager->Get<MonsterSpawnerNew>() : nullptr;
   GameValuesNew* values = refs.gameManager ? refs.gameManager->Get<GameValuesNew>() : nullptr;
 
   // The playground canvas and screen.
-  eng::SceneObject* canvasObj = refs.canvas;
-  if (!canvasObj) {
-    canvasObj = &world.Create("PlaygroundCanvas");
-    MakeCanvas(*canvasObj, 10);
-    refs.canvas = canvasObj;
-  }
-  eng::SceneObject* screen = refs.playgroundUI;
-  if (!screen) {
-    screen = &Stretched(*canvasObj, "PlaygroundScreen");
-    refs.playgroundUI = screen;
-  }
-  if (values && !values->playgroundUI) values->playgroundUI = screen;
-  auto& source = canvasObj->Add<eng::AudioSource>();
+  if (!refs.canvas) refs.canvas = &CanvasRoot(world, "PlaygroundCanvas", 10);
+  if (!refs.playgroundUI) refs.playgroundUI = &Node(*refs.canvas, "PlaygroundScreen");
+  p.canvas = refs.canvas;
+  p.screen = refs.playgroundUI;
+  if (values && !values->playgroundUI) values->playgroundUI = p.screen;
+  p.source = &p.canvas->Add<eng::AudioSource>();
 
-  // Modals over every other canvas of the scene.
-  auto& modalObj = world.Create("PlaygroundModals");
-  MakeCanvas(modalObj, 70);
+  // Modals over every other canvas of the scene, and flying coins over everything.
+  p.modals = &CanvasRoot(world, "PlaygroundModals", 70);
+  auto& coinLayer = Node(*p.modals, "Coins");
+  p.newReward = &p.canvas->Add<NewRewardNew>();
+  p.newReward->coinLayer = &coinLayer;
+  p.newReward->audioSource = p.source;
 
-  // Flying coins, over everything.
-  auto& coinLayer = Stretched(modalObj, "Coins");
-  auto& newReward = canvasObj->Add<NewRewardNew>();
-  newReward.coinLayer = &coinLayer;
-  newReward.audioSource = &source;
-
-  // Gold counter and level bar.
-  auto& goldObj =
-      Node(*screen, "Gold", {0.5f, 1.f}, {0.f, -(kTopBarTop + kTopBarHeight * 0.5f)}, {440.f, kTopBarHeight});
-  Image(goldObj, kTrack, kTopBarHeight * 0.5f).raycastTarget = false;
-  auto& coinIcon = Node(goldObj, "Icon", {0.f, 0.5f}, {50.f, 0.f}, {76.f, 76.f});
-  Image(coinIcon, kGold, 38.f).raycastTarget = false;
-  auto& goldText = Text(goldObj, "GoldText", "0", 60.f, {30.f, 0.f});
-  goldText.colour = kGold;
-  newReward.target = goldObj.Get<eng::UiRect>();
-
-  auto& levelObj = Node(*screen, "LevelBar", {0.5f, 1.f}, {0.f, -kLevelRowCentre}, {700.f, 60.f});
-  auto& levelUp = levelObj.Add<LevelUpNew>();
-  levelUp.expFill = &Bar(levelObj, "ExpBar", {0.5f, 0.5f}, {40.f, 0.f}, {620.f, 44.f}, kBlue);
-  levelUp.expText = &Text(levelObj, "ExpText", "", 30.f, {40.f, 0.f});
-  auto& badge = Node(levelObj, "LevelBadge", {0.f, 0.5f}, {30.f, 0.f}, {90.f, 90.f});
-  Image(badge, kPurple, 45.f).raycastTarget = false;
-  levelUp.levelText = &Text(badge, "LevelText", "1", 44.f);
-  levelUp.goldText = &goldText;
-  levelUp.playgroundUI = screen;
-  levelUp.newReward = &newReward;
-  levelUp.audioSource = &source;
-
-  // Upgrades.
-  auto& speed = UpgradeButton<SpeedUpgradeNew>(*screen, "SpeedUpgrade", "SPEED", -312.f, kBlue, source);
+  LevelUpNew& levelUp = BuildTopBar(p);
+  auto& speed = UpgradeButton<SpeedUpgradeNew>(*p.screen, "SpeedUpgrade", "SPEED", -312.f, kBlue, *p.source);
   auto& monster =
-      UpgradeButton<MonsterUpgradeNew>(*screen, "MonsterUpgrade", "FIGHTER", 0.f, kOrange, source);
-  auto& income = UpgradeButton<IncomeUpgradeNew>(*screen, "IncomeUpgrade", "INCOME", 312.f, kGreen, source);
-
-  // Spawn progress, in the action row's gap.
-  auto& progressObj = Node(*screen, "SpawnProgress", {0.5f, 0.f}, {kActionGapCentre, kActionRowBottom + 40.f},
-                           {kActionGapWidth, 48.f});
-  auto& progress = progressObj.Add<ProgressBarNew>();
-  progress.subject = spawner;
-  progress.fill = &Bar(progressObj, "SpawnBar", {0.5f, 0.5f}, {0.f, 0.f}, {kActionGapWidth, 40.f}, kGreen);
-  progress.label = &Text(progressObj, "SpawnText", "", 28.f);
-
-  // Boosts (action row, left) and free coins (feature row, right end).
-  auto& mergeBoost = Boost(*screen, "AutoMergeBoost", "AUTO\nMERGE", kEdge + kBoostSize.x * 0.5f,
+      UpgradeButton<MonsterUpgradeNew>(*p.screen, "MonsterUpgrade", "FIGHTER", 0.f, kOrange, *p.source);
+  auto& income =
+      UpgradeButton<IncomeUpgradeNew>(*p.screen, "IncomeUpgrade", "INCOME", 312.f, kGreen, *p.source);
+  BuildSpawnProgress(p);
+  // Boosts at the left of the action row.
+  auto& mergeBoost = Boost(*p.screen, "AutoMergeBoost", "AUTO\nMERGE", kEdge + kBoostSize.x * 0.5f,
                            BoostButtonNew::Kind::AutoMerge, kPurple);
-  auto& speedBoost = Boost(*screen, "SpeedBoost", "SPEED\nx2", kEdge + kBoostSize.x * 1.5f + 15.f,
+  auto& speedBoost = Boost(*p.screen, "SpeedBoost", "SPEED\nx2", kEdge + kBoostSize.x * 1.5f + 15.f,
                            BoostButtonNew::Kind::Speed, kBlue);
-  eng::UiButton& coinButton = Button(*screen, "FreeCoins", {0.5f, 1.f}, {FeatureX(3), FeatureY()},
-                                     {kFeatureWidth, kFeatureHeight}, {0.95f, 0.72f, 0.12f, 1.f});
-  auto& freeCoins = coinButton.Object().Add<GetCoinButtonNew>();
-  freeCoins.button = &coinButton;
-  freeCoins.newReward = &newReward;
-  Text(coinButton.Object(), "Title", "FREE", 34.f, {0.f, 34.f});
-  freeCoins.amountText = &Text(coinButton.Object(), "Amount", "", 30.f, {0.f, -2.f});
-  Text(coinButton.Object(), "Offer", "AD", 24.f, {0.f, -38.f});
-
-  // Inactivity notice, over the spawn bar in the action row's gap.
-  auto& idle = Node(*screen, "AdSoon", {0.5f, 0.f}, {kActionGapCentre, kActionRowBottom + 108.f},
-                    {kActionGapWidth, 56.f});
-  Image(idle, {0.1f, 0.1f, 0.15f, 0.85f}, 28.f).raycastTarget = false;
-  auto& idleTimer = screen->Add<InactiveTimerNew>();
-  idleTimer.notice = &idle;
-  idleTimer.label = &Text(idle, "Label", "", 32.f);
-  idle.SetActive(false);
-
-  // Settings: the button, and the panel with the switches, home and quit.
-  auto& settingsObj = Stretched(*canvasObj, "Settings");
-  auto& settings = settingsObj.Add<SoundSettingsNew>();
-  auto& quitGame = settingsObj.Add<QuitGameNew>();  // stays active while the quit is pending
-  eng::UiButton& settingsButton =
-      Button(*screen, "SettingsButton", {1.f, 1.f},
-             {-(kEdge + kTopBarHeight * 0.5f), -(kTopBarTop + kTopBarHeight * 0.5f)},
-             {kTopBarHeight, kTopBarHeight}, {0.2f, 0.24f, 0.34f, 0.9f});
-  settingsButton.onClick.AddListener([&settings] { settings.TogglePanel(); });
-  Text(settingsButton.Object(), "Label", "\u2699", 64.f);  // a gear
-  auto& panel = Stretched(settingsObj, "SettingsPanel");
-  Image(panel, kShade, 0.f);
-  auto& box = Node(panel, "Box", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 900.f});
-  Image(box, kPanel, 40.f);
-  Text(box, "Title", "SETTINGS", 72.f, {0.f, 350.f}).colour = kGold;
-  eng::UiButton& soundButton = Button(box, "SoundToggle", {0.5f, 0.5f}, {0.f, 190.f}, {560.f, 130.f}, kGreen);
-  soundButton.onClick.AddListener([&settings] { settings.ToggleSound(); });
-  settings.soundImage = soundButton.Object().Get<eng::UiImage>();
-  settings.soundLabel = &Text(soundButton.Object(), "Label", "", 48.f);
-  eng::UiButton& musicButton = Button(box, "MusicToggle", {0.5f, 0.5f}, {0.f, 30.f}, {560.f, 130.f}, kGreen);
-  musicButton.onClick.AddListener([&settings] { settings.ToggleMusic(); });
-  settings.musicImage = musicButton.Object().Get<eng::UiImage>();
-  settings.musicLabel = &Text(musicButton.Object(), "Label", "", 48.f);
-  eng::UiButton& home = Button(box, "SettingsHome", {0.5f, 0.5f}, {-145.f, -150.f}, {270.f, 120.f}, kBlue);
-  Text(home.Object(), "Label", "HOME", 44.f);
-  home.Object().Add<HomeButtonNew>().spawner = spawner;
-  eng::UiButton& quit =
-      Button(box, "SettingsQuit", {0.5f, 0.5f}, {145.f, -150.f}, {270.f, 120.f}, {0.85f, 0.25f, 0.2f, 1.f});
-  Text(quit.Object(), "Label", "QUIT", 44.f);
-  quit.onClick.AddListener([&quitGame] { quitGame.OnClick(); });
-  eng::UiButton& close = Button(box, "SettingsClose", {0.5f, 0.5f}, {0.f, -320.f}, {400.f, 110.f}, kGreen);
-  Text(close.Object(), "Label", "CLOSE", 44.f);
-  close.onClick.AddListener([&settings] { settings.TogglePanel(); });
-  settings.panel = &panel;
-  panel.SetActive(false);
-
-  // The level-up screen.
-  auto& levelScreen = Modal(modalObj, "LevelUpScreen", "LEVEL UP!");
-  eng::SceneObject& levelPanel = *levelScreen.Child(0);
-  levelUp.screenLevelText = &Text(levelPanel, "NewLevel", "", 60.f, {0.f, 200.f});
-  levelUp.rewardText = &Text(levelPanel, "Reward", "", 96.f, {0.f, 50.f});
-  levelUp.rewardText->colour = kGold;
-  eng::UiButton& collect =
-      Button(levelPanel, "LevelUpCollect", {0.5f, 0.5f}, {0.f, -290.f}, {420.f, 120.f}, kBlue);
-  Text(collect.Object(), "Label", "COLLECT", 48.f);
-  collect.onClick.AddListener([&levelUp] { levelUp.Collect(1); });
-  eng::UiButton& collect3 =
-      Button(levelPanel, "LevelUpCollectX3", {0.5f, 0.5f}, {0.f, -130.f}, {600.f, 150.f}, kGreen);
-  Text(collect3.Object(), "Label", "x3  (AD)", 56.f, {0.f, 20.f});
-  levelUp.rewardX3Text = &Text(collect3.Object(), "Amount", "", 40.f, {0.f, -35.f});
-  collect3.onClick.AddListener([&levelUp] { levelUp.CollectX3(); });
-  levelUp.screen = &levelScreen;
-
-  // The welcome-back screen.
-  auto& offlineScreen = Modal(modalObj, "OfflineScreen", "WELCOME BACK!");
-  eng::SceneObject& offlinePanel = *offlineScreen.Child(0);
-  auto& offline = modalObj.Add<OfflineRewardManager>();
-  offline.screen = &offlineScreen;
-  offline.newReward = &newReward;
-  offline.audioSource = &source;
-  offline.awayText = &Text(offlinePanel, "Away", "", 48.f, {0.f, 200.f});
-  Text(offlinePanel, "Earned", "Your fighters earned", 44.f, {0.f, 120.f});
-  offline.amountText = &Text(offlinePanel, "Amount", "", 96.f, {0.f, 30.f});
-  offline.amountText->colour = kGold;
-  eng::UiButton& take =
-      Button(offlinePanel, "OfflineCollect", {0.5f, 0.5f}, {0.f, -290.f}, {420.f, 120.f}, kBlue);
-  Text(take.Object(), "Label", "COLLECT", 48.f);
-  take.onClick.AddListener([&offline] { offline.Collect(1); });
-  eng::UiButton& take3 =
-      Button(offlinePanel, "OfflineCollectX3", {0.5f, 0.5f}, {0.f, -130.f}, {600.f, 150.f}, kGreen);
-  Text(take3.Object(), "Label", "x3  (AD)", 56.f, {0.f, 20.f});
-  offline.amountX3Text = &Text(take3.Object(), "Amount", "", 40.f, {0.f, -35.f});
-  take3.onClick.AddListener([&offline] { offline.CollectX3(); });
+  GetCoinButtonNew& freeCoins = BuildFreeCoins(p);
+  BuildIdleNotice(p);
+  BuildSettings(p);
+  BuildLevelUpScreen(p, levelUp);
+  OfflineRewardManager& offline = BuildOfflineScreen(p);
 
   // The no-video notice, over the modals.
-  auto& errorObj = Stretched(modalObj, "ErrorAds");
+  auto& errorObj = Node(*p.modals, "ErrorAds");
   auto& errorAds = errorObj.Add<ErrorAdsNew>();
-  Stretched(errorObj, "Notices");  // child 0
+  Node(errorObj, "Notices");  // child 0
   errorAds.notice = NoticeTemplate();
   errorAds.GetCoinButtonNew_ = &freeCoins;
   errorAds.Speed = &speed;

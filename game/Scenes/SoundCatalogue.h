@@ -1,9 +1,23 @@
 #pragma once
+// The game's sounds, each a recipe for the synthesiser: its length (the clip's length headless and in a
+// window alike) and what it plays. "Audio/Music" loops seamlessly.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "audio/Synth.h"
+
 namespace eng {
 class World;
 }
+
 namespace game {
-// Declares every sound the game plays, by resource path, with its length. A backend that holds the
-// real sounds registers them again with their exact lengths.
+
+using SoundList = std::map<std::string, std::shared_ptr<const eng::synth::SoundRecipe>>;
+
+// Every sound by resource path ("Audio/Merge Success", ..., "Audio/Music"); made once per process.
+const SoundList& SoundRecipes();
+// Declares every sound on the world's clip catalogue, with its recipe.
 void RegisterSoundCatalogue(eng::World& world);
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/FighterTables.h"
+#include "DataRoot.h"
 #include "scene/World.h"
 
 MonsterCollectionsNew* MonsterCollectionsNew::instance = nullptr;
@@ -52,19 +53,28 @@ std::vector<std::string> FileStamp(const std::string& dir) {
 
 }  // namespace
 
-void MonsterCollectionsNew::LoadTables() {
+const FighterTables& MonsterCollectionsNew::TablesOf(const std::string& folder,
+                                                     std::vector<std::string>* logLines) {
   static std::map<std::string, CachedTables> cache;
-  CachedTables& entry = cache[tablesDir];
-  std::vector<std::string> stamp = FileStamp(tablesDir);
+  const std::string dir = folder.empty() ? game::DataRoot() : folder;
+  CachedTables& entry = cache[dir];
+  std::vector<std::string> stamp = FileStamp(dir);
   if (entry.stamp.empty() || entry.stamp != stamp) {
     entry.logLines.clear();
     entry.tables = LoadFighterTablesOrBuiltIn(
-        tablesDir, [&entry](const std::string& line) { entry.logLines.push_back(line); });
+        dir, [&entry](const std::string& line) { entry.logLines.push_back(line); });
     entry.stamp = std::move(stamp);
   }
-  for (const std::string& line : entry.logLines) GetWorld().GetLog().Warning(line);
-  allies = entry.tables.allies;
-  enemies = entry.tables.enemies;
+  if (logLines) *logLines = entry.logLines;
+  return entry.tables;
+}
+
+void MonsterCollectionsNew::LoadTables() {
+  std::vector<std::string> logLines;
+  const FighterTables& tables = TablesOf(tablesDir, &logLines);
+  for (const std::string& line : logLines) GetWorld().GetLog().Warning(line);
+  allies = tables.allies;
+  enemies = tables.enemies;
   strongestMonster = nullptr;
 }
 

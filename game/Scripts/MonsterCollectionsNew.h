@@ -7,15 +7,14 @@
 #include "Classes/CharacterNew.h"
 #include "Observer/SubjectNew.h"
 
-#ifndef BRAWLYARD_DATA_DIR
-#define BRAWLYARD_DATA_DIR "game/Data"
-#endif
+struct FighterTables;
 
 class MonsterCollectionsNew : public SubjectNew {
  public:
   static MonsterCollectionsNew* instance;
-  // Where the fighter tables are read from when the collection is created; tests point it elsewhere.
-  static inline std::string tablesDir = BRAWLYARD_DATA_DIR;
+  // Where the fighter tables are read from when the collection is created (empty: the game's data
+  // folder); tests point it elsewhere.
+  static inline std::string tablesDir;
 
   ~MonsterCollectionsNew() override;
 
@@ -36,6 +35,9 @@ class MonsterCollectionsNew : public SubjectNew {
   int EnemyCount() const { return static_cast<int>(enemies.size()); }
   // Reads the tables from tablesDir (the built-in ones, logged, when a file is missing or broken).
   void LoadTables();
+  // The tables of a folder (empty: the game's data folder) as last read (read again when its files change),
+  // and the lines the read logged.
+  static const FighterTables& TablesOf(const std::string& dir, std::vector<std::string>* logLines = nullptr);
 
   void OnCreated() override;
   void OnDestroyed() override;

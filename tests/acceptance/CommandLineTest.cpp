@@ -17,8 +17,8 @@ TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
-                           "--data-dir", "--script", "--state-out", "--log", "--ads", "--net", "save show",
-                           "--display-hz"})
+                           "--data-dir", "--data-root", "--script", "--state-out", "--log", "--ads", "--net",
+                           "save show", "--display-hz"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -42,6 +42,7 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
       {"--headless --seconds 1 --scene 7", "no scene '7'"},
       {"save frob", "unknown command 'frob'"},
       {"save import", "missing FILE"},
+      {"--headless --seconds 1 --data-root /nonexistent", "--data-root /nonexistent holds no settings.json"},
   };
   for (const auto& c : cases) {
     auto r = RunBrawlyard(c.args + " --data-dir " + (dir / "d"));
@@ -57,6 +58,27 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
   EXPECT_NE(args.output.find("args.script:1: press takes 2 numbers"), std::string::npos) << args.output;
   // The rejected runs never got as far as the store.
   EXPECT_FALSE(fs::exists(dir / "d/prefs.sqlite"));
+}
+
+// The game's data is found beside the executable, not at a path baked in at build time: a copy laid
+// out as an install finds it; the same copy with no data beside it says so and plays on defaults.
+TEST(CommandLine, GameFindsItsDataBesideTheExecutable) {
+  TempDir dir;
+  fs::create_directories(dir.path / "bin");
+  fs::copy_file(BRAWLYARD_EXE, dir.path / "bin/brawlyard");
+  fs::permissions(dir.path / "bin/brawlyard", fs::perms::owner_all);
+  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " + (dir / "bin/brawlyard") +
+                          " --headless --seconds 0.5 --data-dir " + (dir / "save") + " 2>&1";
+  auto alone = test::RunShell(run);
+  EXPECT_EQ(alone.code, 0) << alone.output;
+  EXPECT_NE(alone.output.find("game data folder not found"), std::string::npos) << alone.output;
+
+  fs::create_directories(dir.path / "share");
+  fs::copy(BRAWLYARD_DATA_DIR, dir.path / "share/brawlyard", fs::copy_options::recursive);
+  auto installed = test::RunShell(run);
+  EXPECT_EQ(installed.code, 0) << installed.output;
+  EXPECT_EQ(installed.output.find("not found"), std::string::npos) << installed.output;
+  EXPECT_EQ(installed.output.find("using defaults"), std::string::npos) << installed.output;
 }
 
 TEST(CommandLine, DataFolderThatIsAFileOrStoreThatIsNoDatabaseIsRefusedUntouched) {

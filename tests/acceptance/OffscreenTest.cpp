@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Scenes/SpriteCatalogue.h"
 #include "input/Script.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
@@ -83,6 +84,7 @@ void Boxer(eng::World& w, glm::vec3 at, glm::vec4 skin, glm::vec4 gloves) {
 }
 
 void BuildScene(eng::World& w) {
+  game::RegisterSpriteCatalogue(w);  // the coin
   auto& camObj = w.Create("Main Camera");
   camObj.tag = "MainCamera";
   camObj.localPosition = {0.f, 6.5f, -7.f};

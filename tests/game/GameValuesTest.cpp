@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         InactivityCase{"HeldTouch", 30, true, true, true, 0, 25.f, 0, 0.f},
         // Not on the playground (not draggable, no wheel): inactivity keeps counting, no ad.
         InactivityCase{"NotDraggable", 30, true, false, false, 0, 21.f, 0, 21.f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GameValues, InterstitialExactlyAfterTwentySeconds) {
   Make();

@@ -36,8 +36,8 @@ class Offline : public test::UpgradesFixture {
  protected:
   OfflineRewardManager& Manager() { return *OfflineRewardManager::instance; }
   std::string Ago(std::chrono::seconds s) { return eng::FormatDateTime(world->Now() - s); }
-  double PerSecond(const std::vector<int>& field) {
-    return OfflineRewardManager::IncomePerSecond(field, Collection(), Values().incomeLevel);
+  double PerSecond(const std::vector<int>& slots) {
+    return OfflineRewardManager::IncomePerSecond(slots, Collection(), Values().incomeLevel);
   }
   const std::vector<int> field = {0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
 };

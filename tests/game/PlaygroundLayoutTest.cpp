@@ -153,8 +153,8 @@ TEST_P(PlaygroundLayout, OfflineStripHidesNoCounterOrButton) {
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundLayout,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340},
                                            ScreenSize{720, 1600}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
 
 // The screens opened over the playground: each one on the screen and off the banner, its buttons
@@ -228,8 +228,8 @@ TEST_P(PlaygroundScreens, EachScreenFitsAndItsButtonsArePressable) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundScreens,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
                          });
 
 using PlaygroundMonster = test::PlaygroundFixture;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"TargetBusy", {{4, 1}, {7, 1}}, 4, 7, {{4, 1}, {7, 1}}, 0, true},
         DropCase{"Outside", {{4, 1}}, 4, kOutside, {{4, 1}}, 0},
         DropCase{"HighestLevelCannotMerge", {{4, kTop}, {7, kTop}}, 4, 7, {{4, kTop}, {7, kTop}}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using PlaygroundMonster = test::PlaygroundFixture;
 

@@ -16,9 +16,8 @@ struct ExeResult {
   std::string output;  // stdout and stderr together
 };
 
-inline ExeResult RunBrawlyard(const std::string& args) {
-  const std::string cmd = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + BRAWLYARD_EXE + " " +
-                          args + " 2>&1";
+// Runs a shell command line as it stands (stderr is not joined unless the line says so).
+inline ExeResult RunShell(const std::string& cmd) {
   ExeResult r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -28,6 +27,11 @@ inline ExeResult RunBrawlyard(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline ExeResult RunBrawlyard(const std::string& args) {
+  return RunShell(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + BRAWLYARD_EXE + " " + args +
+                  " 2>&1");
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

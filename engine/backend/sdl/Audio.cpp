@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
-
-#include "sdl/Synth.h"
 
 namespace eng::sdl {
 namespace {
@@ -35,10 +34,10 @@ std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(out, 16);
   Put16(out, 1);  // PCM
-  Put16(out, kSynthChannels);
-  Put32(out, kSynthRate);
-  Put32(out, kSynthRate * kSynthChannels * 2);
-  Put16(out, kSynthChannels * 2);
+  Put16(out, synth::kChannels);
+  Put32(out, synth::kRate);
+  Put32(out, synth::kRate * synth::kChannels * 2);
+  Put16(out, synth::kChannels * 2);
   Put16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   Put32(out, dataBytes);
@@ -46,10 +45,19 @@ std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
   return out;
 }
 
-// Synthesised once per process: every Audio shares the same clips.
-const std::map<std::string, std::vector<std::int16_t>>& SharedClips() {
-  static const std::map<std::string, std::vector<std::int16_t>> clips = SynthesiseClips();
-  return clips;
+// A recipe's samples, rendered on first use and kept for the process (with the recipe, so that its
+// address names no other recipe later): every Audio of a run shares them.
+const std::vector<std::int16_t>& Rendered(const std::shared_ptr<const synth::SoundRecipe>& recipe) {
+  struct Entry {
+    std::shared_ptr<const synth::SoundRecipe> recipe;
+    std::vector<std::int16_t> pcm;
+  };
+  static std::mutex mutex;
+  static std::map<const synth::SoundRecipe*, Entry> cache;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto it = cache.find(recipe.get());
+  if (it == cache.end()) it = cache.emplace(recipe.get(), Entry{recipe, synth::Render(*recipe)}).first;
+  return it->second.pcm;
 }
 
 int MixVolume(float v) {
@@ -59,13 +67,15 @@ int MixVolume(float v) {
 
 }  // namespace
 
-Audio::Audio(LogFn log) : log_(std::move(log)), pcm_(SharedClips()) {
+Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {
+  for (const auto& [name, recipe] : clips)
+    if (recipe) pcm_[name] = &Rendered(recipe);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game stays silent");
     return;
   }
   sdlAudio_ = true;
-  if (Mix_OpenAudio(kSynthRate, AUDIO_S16SYS, kSynthChannels, 1024) != 0) {
+  if (Mix_OpenAudio(synth::kRate, AUDIO_S16SYS, synth::kChannels, 1024) != 0) {
     Log(std::string("Audio: no sound device (") + Mix_GetError() + "); the game stays silent");
     return;
   }
@@ -74,7 +84,7 @@ Audio::Audio(LogFn log) : log_(std::move(log)), pcm_(SharedClips()) {
   Mix_ReserveChannels(1);
   Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
   for (const auto& [name, pcm] : pcm_) {
-    const std::vector<std::uint8_t> wav = Wav(pcm);
+    const std::vector<std::uint8_t> wav = Wav(*pcm);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (chunk == nullptr) {
       Log("Audio: cannot load clip '" + name + "': " + Mix_GetError());
@@ -112,7 +122,7 @@ std::vector<std::string> Audio::ClipNames() const {
 const std::vector<std::int16_t>& Audio::Pcm(const std::string& name) const {
   static const std::vector<std::int16_t> kNone;
   auto it = pcm_.find(name);
-  return it == pcm_.end() ? kNone : it->second;
+  return it == pcm_.end() ? kNone : *it->second;
 }
 
 int Audio::Play(const std::string& clipName, float volume, bool loop) {

@@ -1,13 +1,17 @@
 #pragma once
-// Sound through SDL2_mixer: the synthesised clips as effects, "Audio/Music" looping on its own channel.
+// Sound through SDL2_mixer: clips rendered from their synthesiser recipes, played as effects, or as music
+// on a channel of its own.
 // Audio is optional: without a device every call is silent and nothing fails.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "audio/Synth.h"
 
 struct Mix_Chunk;
 
@@ -16,12 +20,13 @@ namespace eng::sdl {
 class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;
+  using Recipes = std::map<std::string, std::shared_ptr<const synth::SoundRecipe>>;
   static constexpr const char* kMusicClip = "Audio/Music";
   static constexpr int kMusicChannel = 0;  // the mixer channel music plays on; effects never take it
 
-  // Synthesises every clip (once per process), then opens the device (44100 Hz, stereo). A device that does
-  // not open is one line through `log` (SDL_Log when empty) and silence from then on.
-  explicit Audio(LogFn log = {});
+  // Renders every clip's recipe (each recipe once per process), then opens the device (44100 Hz, stereo). A
+  // device that does not open is one line through `log` (SDL_Log when empty) and silence from then on.
+  explicit Audio(const Recipes& clips, LogFn log = {});
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
@@ -57,7 +62,7 @@ class Audio {
   bool open_ = false;
   float musicVolume_ = 1.f;
   float effectsVolume_ = 1.f;
-  const std::map<std::string, std::vector<std::int16_t>>& pcm_;  // shared by every Audio
+  std::map<std::string, const std::vector<std::int16_t>*> pcm_;  // rendered once, shared by every Audio
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::string> unknownLogged_;
 };

@@ -21,6 +21,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
+#include "ui/Sprites.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 #include "ui/UiRect.h"
@@ -60,36 +61,6 @@ std::string Key(const char* base, std::initializer_list<float> values) {
     key += buf;
   }
   return key;
-}
-
-// HSV (all 0..1) to RGB.
-glm::vec3 Hsv(float h, float s, float v) {
-  h = h - std::floor(h);
-  const float k[3] = {5.f, 3.f, 1.f};
-  glm::vec3 out;
-  for (int i = 0; i < 3; ++i) {
-    const float x = std::fmod(k[i] + h * 6.f, 6.f);
-    out[i] = v - v * s * std::clamp(std::min(x, 4.f - x), 0.f, 1.f);
-  }
-  return out;
-}
-
-glm::vec4 Rgba(glm::vec3 c, float a = 1.f) {
-  return {c.r, c.g, c.b, a};
-}
-
-// The number at the end of a key ("ally_07" -> 7), or -1.
-int TrailingNumber(const std::string& key) {
-  size_t end = key.size();
-  size_t start = end;
-  while (start > 0 && std::isdigit(static_cast<unsigned char>(key[start - 1]))) --start;
-  if (start == end || end - start > 6) return -1;
-  return std::stoi(key.substr(start));
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 sdl::FillMethod ToGl(eng::FillMethod m) {
@@ -209,6 +180,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize) {
 
 void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   stats_ = {};
+  shapes_ = world.GetService<Sprites>();
   drawable_ = {std::max(drawableSize.x, 1), std::max(drawableSize.y, 1)};
   viewport_ = viewport;
   viewport_.w = std::max(std::round(viewport_.w), 1.f);
@@ -585,7 +557,7 @@ void SceneRenderer::DrawImage(const UiImage& image, Rect rect, float unit) {
     if (it != sprites_.end() && it->second.Valid()) {
       texture = &it->second;
     } else {
-      DrawSpriteShape(image.sprite, rect, colour, radius);
+      DrawSpriteShape(image.sprite, rect, colour, radius, unit);
       return;
     }
   }
@@ -677,55 +649,38 @@ void SceneRenderer::DrawButtonFace(Rect rect, glm::vec4 colour, float radius, bo
                        std::min(radius, gloss.h * 0.5f));
 }
 
-void SceneRenderer::DrawSpriteShape(const std::string& key, Rect rect, glm::vec4 colour, float radius) {
-  const std::string lower = Lower(key);
-  const glm::vec2 c{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
-  const float R = std::min(rect.w, rect.h) * 0.5f;
-  auto tint = [&](glm::vec4 v) { return Mul(v, colour); };
-
-  if (lower.find("coin") != std::string::npos || lower.find("gold") != std::string::npos) {
-    gl_.DrawCircle(c + glm::vec2(0.f, R * 0.07f), R * 0.97f, tint({0.55f, 0.33f, 0.04f, 1.f}));
-    gl_.DrawCircle(c, R * 0.95f, tint({1.f, 0.78f, 0.18f, 1.f}), tint({0.82f, 0.52f, 0.06f, 1.f}), R * 0.12f);
-    gl_.DrawCircle(c, R * 0.58f, tint({1.f, 0.86f, 0.34f, 1.f}), tint({0.88f, 0.62f, 0.1f, 1.f}), R * 0.07f);
-    gl_.DrawRect({c.x - R * 0.5f, c.y - R * 0.66f, R * 0.55f, R * 0.2f}, tint({1.f, 1.f, 1.f, 0.5f}),
-                 R * 0.1f);
+void SceneRenderer::DrawSpriteShape(const std::string& key, Rect rect, glm::vec4 colour, float radius,
+                                    float unit) {
+  const SpriteShape* shape = shapes_ ? shapes_->Find(key) : nullptr;
+  if (!shape) {
+    LogOnce("sprite:" + key, "SceneRenderer: no texture or shape for sprite '" + key + "'; drawing a panel");
+    DrawPanel(rect, colour, radius, unit);
     return;
   }
-
-  // A fighter portrait: the digits pick the colours and show as a level badge.
-  const int number = TrailingNumber(lower);
-  const bool enemy = lower.find("enemy") != std::string::npos || lower.find("boss") != std::string::npos;
-  const bool ally = lower.find("ally") != std::string::npos;
-  if (!enemy && !ally)
-    LogOnce("sprite:" + key, "SceneRenderer: no texture for sprite '" + key + "'; drawing a portrait");
-  const float hue = number >= 0 ? 0.07f + 0.137f * static_cast<float>(number) : 0.6f;
-  const glm::vec3 bgTop =
-      enemy ? Hsv(0.98f + 0.05f * std::sin(hue * 6.f), 0.55f, 0.75f) : Hsv(0.58f, 0.5f, 0.85f);
-  const glm::vec3 bgBottom = enemy ? Hsv(0.9f, 0.7f, 0.35f) : Hsv(0.64f, 0.7f, 0.45f);
-  const glm::vec3 jersey = Hsv(hue, 0.7f, 0.85f);
-  const glm::vec3 gloves = enemy ? glm::vec3(0.2f, 0.2f, 0.24f) : Hsv(hue + 0.5f, 0.75f, 0.9f);
-  const glm::vec3 skin = enemy ? glm::vec3(0.62f, 0.75f, 0.45f) : glm::vec3(0.96f, 0.78f, 0.62f);
-
-  gl_.DrawGradientRect(rect, tint(Rgba(bgTop)), tint(Rgba(bgBottom)), radius, tint({1.f, 1.f, 1.f, 0.9f}),
-                       std::max(2.f, R * 0.06f));
-  gl_.DrawCircle(c + glm::vec2(0.f, R * 0.5f), R * 0.44f, tint(Rgba(jersey)));
-  gl_.DrawCircle(c + glm::vec2(0.f, -R * 0.12f), R * 0.3f, tint(Rgba(skin)));
-  gl_.DrawCircle(c + glm::vec2(-R * 0.1f, -R * 0.14f), R * 0.045f, tint({0.08f, 0.08f, 0.1f, 1.f}));
-  gl_.DrawCircle(c + glm::vec2(R * 0.1f, -R * 0.14f), R * 0.045f, tint({0.08f, 0.08f, 0.1f, 1.f}));
-  if (enemy) {
-    gl_.DrawRect({c.x - R * 0.2f, c.y - R * 0.27f, R * 0.4f, R * 0.05f}, tint({0.1f, 0.05f, 0.05f, 1.f}),
-                 R * 0.02f);
-  }
-  gl_.DrawCircle(c + glm::vec2(-R * 0.34f, R * 0.2f), R * 0.17f, tint(Rgba(gloves)));
-  gl_.DrawCircle(c + glm::vec2(R * 0.34f, R * 0.2f), R * 0.17f, tint(Rgba(gloves)));
-  if (number >= 0) {
-    const glm::vec2 badge = c + glm::vec2(R * 0.66f, R * 0.66f);
-    gl_.DrawCircle(badge, R * 0.3f, tint({1.f, 0.8f, 0.2f, 1.f}), tint({0.55f, 0.3f, 0.02f, 1.f}), R * 0.05f);
-    const std::string digits = std::to_string(number);
-    const float size = R * (digits.size() > 2 ? 0.28f : 0.36f);
-    const glm::vec2 box = gl_.MeasureText(digits, size);
-    gl_.DrawText(digits, badge.x, badge.y - box.y * 0.5f, size, tint({0.25f, 0.12f, 0.f, 1.f}),
-                 TextAlign::Centre, {0.f, 0.f, 0.f, 0.f}, 0.f, colour.a);
+  const glm::vec2 c{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+  const float r = std::min(rect.w, rect.h) * 0.5f;
+  auto tint = [&](glm::vec4 v) { return Mul(v, colour); };
+  for (const SpritePart& part : shape->parts) {
+    const glm::vec2 at = c + part.at * r;
+    switch (part.kind) {
+      case SpritePart::Kind::Backing:
+        gl_.DrawGradientRect(rect, tint(part.colour), tint(part.colour2), radius, tint(part.borderColour),
+                             part.border * r);
+        break;
+      case SpritePart::Kind::Circle:
+        gl_.DrawCircle(at, part.size.x * r, tint(part.colour), tint(part.borderColour), part.border * r);
+        break;
+      case SpritePart::Kind::Rect:
+        gl_.DrawRect({at.x, at.y, part.size.x * r, part.size.y * r}, tint(part.colour), part.corner * r);
+        break;
+      case SpritePart::Kind::Text: {
+        const float size = part.size.x * r;
+        const glm::vec2 box = gl_.MeasureText(part.text, size);
+        gl_.DrawText(part.text, at.x, at.y - box.y * 0.5f, size, tint(part.colour), TextAlign::Centre,
+                     {0.f, 0.f, 0.f, 0.f}, 0.f, colour.a);
+        break;
+      }
+    }
   }
 }
 

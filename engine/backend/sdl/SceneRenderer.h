@@ -17,8 +17,8 @@
 // UI: every visible canvas by sort order, its elements in hierarchy order, laid out by the UI for the
 // world's screen (which the app keeps equal to the viewport). Images draw as panels (buttons with a
 // lip, a drop shadow and a gradient; rounded panels with a soft shadow), fills, render textures, sprite
-// textures set with SetSprite, or, for a sprite key without a texture, a drawn shape: "coin..." a gold
-// coin, any other key a fighter portrait whose colours and level badge come from the key's digits.
+// textures set with SetSprite, or, for a sprite key without a texture, the shape the game registered
+// for it in the world's Sprites (a plain panel, and one log line, when there is none).
 // Texts draw with their outline and a soft drop shadow, shrunk to fit their rectangle's width.
 #include <cstdint>
 #include <functional>
@@ -36,6 +36,7 @@ namespace eng {
 class Camera;
 class Canvas;
 class MeshRenderer;
+class Sprites;
 class ParticleEmitter;
 class UiImage;
 class UiText;
@@ -118,7 +119,7 @@ class SceneRenderer {
   void DrawText(const UiText& text, Rect rect, float unit);
   void DrawPanel(Rect rect, glm::vec4 colour, float radius, float unit);
   void DrawButtonFace(Rect rect, glm::vec4 colour, float radius, bool pressed);
-  void DrawSpriteShape(const std::string& key, Rect rect, glm::vec4 colour, float radius);
+  void DrawSpriteShape(const std::string& key, Rect rect, glm::vec4 colour, float radius, float unit);
   void DrawLabel(const std::string& text, float x, float y, float size, glm::vec4 colour, TextAlign align,
                  glm::vec4 outline, float outlinePx);
   void LogOnce(const std::string& key, const std::string& line);
@@ -127,6 +128,7 @@ class SceneRenderer {
   LogFn log_;
   std::unordered_map<std::string, MeshBuild> custom_;
   std::unordered_map<std::string, Texture> sprites_;
+  Sprites* shapes_ = nullptr;  // the drawn world's sprite shapes, during Draw
   std::unordered_map<std::string, TargetEntry> targets_;
   std::set<std::string> logged_;
   size_t sizedMeshes_ = 0;

@@ -8,7 +8,6 @@
 #include "audio/AudioClip.h"
 #include "scene/World.h"
 #include "sdl/Audio.h"
-#include "sdl/Synth.h"
 
 namespace eng::sdl {
 namespace {
@@ -23,13 +22,8 @@ int MixLevel(float v) {
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput(World& world, LogFn log) : audio_(std::make_unique<Audio>(std::move(log))) {
-  auto& clips = AudioClips::Of(world);
-  for (const std::string& name : audio_->ClipNames()) {
-    const auto frames = static_cast<double>(audio_->Pcm(name).size()) / kSynthChannels;
-    clips.Register(name, static_cast<float>(frames / kSynthRate));
-  }
-}
+SdlAudioOutput::SdlAudioOutput(World& world, LogFn log)
+    : audio_(std::make_unique<Audio>(AudioClips::Of(world).Recipes(), std::move(log))) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
   Close();

@@ -1,7 +1,8 @@
 #pragma once
 // The world's sound output in the sdl backend: voices on SDL_mixer channels through Audio. Effects mix on
 // their own channels; music voices play one at a time on the music channel (starting one replaces the
-// last). At start every synthesised clip's exact length is declared in the world's clip catalogue. A
+// last). At start it renders every clip of the world's catalogue that has a recipe (so the catalogue's
+// clips must be declared before; their lengths are the catalogue's, exactly the rendered ones). A
 // device that does not open is one log line and silence: voices are still handed out, so the game runs
 // the same.
 #include <functional>
@@ -24,7 +25,7 @@ class SdlAudioOutput : public AudioOutput {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  // Opens the device (SDL_AUDIODRIVER decides which) and registers the clip lengths on `world`.
+  // Renders the clips of `world`'s catalogue and opens the device (SDL_AUDIODRIVER decides which).
   explicit SdlAudioOutput(World& world, LogFn log = {});
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;

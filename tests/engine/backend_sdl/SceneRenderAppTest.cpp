@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "TestSounds.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
 #include "sdl/Audio.h"
 #include "sdl/SdlAudioOutput.h"
 #include "sdl/SdlInput.h"
-#include "sdl/Synth.h"
 #include "support/WorldFixture.h"
 
 namespace eng::sdl {
@@ -189,6 +189,7 @@ class ScopedEnv {
 class SdlAudioOutputTest : public test::WorldFixture {
  protected:
   void SetUp() override {
+    test::RegisterTestSounds(AudioClips::Of(*world));
     output = SdlAudioOutput::Install(*world, [this](const std::string& l) { log.push_back(l); });
     if (!output->IsOpen()) GTEST_SKIP() << "the dummy audio driver does not open here";
   }
@@ -200,12 +201,13 @@ class SdlAudioOutputTest : public test::WorldFixture {
   std::shared_ptr<SdlAudioOutput> output;
 };
 
-TEST_F(SdlAudioOutputTest, RegistersTheExactLengthOfEverySynthesisedClip) {
+// One length: what the catalogue declares (and the world's sources count with, headless too) is what plays.
+TEST_F(SdlAudioOutputTest, RendersEveryRecipeAtTheCataloguesLength) {
   auto& clips = AudioClips::Of(*world);
+  EXPECT_EQ(output->Device()->ClipNames(), clips.Names());
   for (const std::string& name : output->Device()->ClipNames()) {
-    ASSERT_TRUE(clips.Has(name)) << name;
-    const double frames = static_cast<double>(output->Device()->Pcm(name).size()) / kSynthChannels;
-    EXPECT_NEAR(clips.Get(name)->length, frames / kSynthRate, 1e-5) << name;
+    const double frames = static_cast<double>(output->Device()->Pcm(name).size()) / synth::kChannels;
+    EXPECT_NEAR(clips.Get(name)->length, frames / synth::kRate, 1e-6) << name;
   }
   EXPECT_EQ(&AudioOutput::Of(*world), output.get());
 }
@@ -278,6 +280,7 @@ TEST_F(SdlAudioOutputTest, AudioSourcesPlayThroughIt) {
 TEST(SdlAudioOutputSilent, NoDeviceIsOneLogLineAndVoicesStillComeBack) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   World world;
+  test::RegisterTestSounds(AudioClips::Of(world));
   std::vector<std::string> log;
   SdlAudioOutput output(world, [&](const std::string& l) { log.push_back(l); });
   EXPECT_FALSE(output.IsOpen());

@@ -20,6 +20,7 @@
 #include "sdl/Window.h"
 #include "support/WorldFixture.h"
 #include "ui/Canvas.h"
+#include "ui/Sprites.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 #include "ui/UiRect.h"
@@ -247,6 +248,36 @@ TEST_F(SceneRenderTest, CanvasScalesFromItsReferenceResolutionAndFills) {
   EXPECT_FALSE(Reddish(s.At(kW / 2 + 50, barY))) << "the empty half";
   const int textY = kH / 2 + 125;
   EXPECT_GT(s.Count(kW / 2 - 100, textY - 20, kW / 2 + 100, textY + 20, Bright), 80);
+}
+
+// A sprite key with no texture draws the shape registered for it, in the image's rectangle and tinted by
+// its colour; a key with neither draws a plain panel and logs once.
+TEST_F(SceneRenderTest, SpriteKeysDrawTheirRegisteredShapes) {
+  MakeCamera({0.f, 0.f, -5.f});
+  SpritePart dot;
+  dot.kind = SpritePart::Kind::Circle;
+  dot.at = {0.5f, 0.f};  // right of the centre
+  dot.size = {0.4f, 0.4f};
+  dot.colour = {1.f, 1.f, 1.f, 1.f};
+  Sprites::Of(*world).Register("dot", [dot] { return SpriteShape{{dot}}; });
+  auto& canvas = MakeCanvas();
+  auto& shape = MakeUi(canvas.Object(), "Shape", {0.f, 400.f}, {400.f, 400.f});
+  auto& image = shape.Add<UiImage>();
+  image.sprite = "dot";
+  image.colour = {1.f, 0.f, 0.f, 1.f};
+  auto& unknown = MakeUi(canvas.Object(), "Unknown", {0.f, -400.f}, {400.f, 400.f});
+  auto& plain = unknown.Add<UiImage>();
+  plain.sprite = "no such sprite";
+  plain.colour = {0.f, 1.f, 0.f, 1.f};
+  const Shot s = Render();
+  Render();
+
+  const int shapeY = kH / 2 - 100;  // 400 units up: 100 pixels
+  EXPECT_TRUE(Reddish(s.At(kW / 2 + 25, shapeY))) << "the dot, tinted";
+  EXPECT_FALSE(Reddish(s.At(kW / 2 - 25, shapeY))) << "left of the centre nothing is drawn";
+  EXPECT_TRUE(Greenish(s.At(kW / 2, kH / 2 + 100))) << "a panel for the unknown key";
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("no such sprite"), std::string::npos);
 }
 
 TEST_F(SceneRenderTest, ButtonsTakeTheirTint) {

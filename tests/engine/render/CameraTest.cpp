@@ -128,9 +128,9 @@ TEST_F(RenderTest, LayersHaveDefaultsAndMasksByName) {
   auto& layers = eng::Layers::Of(*world);
   EXPECT_EQ(layers.IndexOf("Default"), 0);
   EXPECT_EQ(layers.IndexOf("UI"), 5);
-  EXPECT_EQ(layers.IndexOf("Platform"), 8);
-  EXPECT_EQ(layers.IndexOf("Monster"), 9);
-  EXPECT_EQ(layers.IndexOf("CanvasCam"), 10);
+  EXPECT_EQ(layers.IndexOf("Platform"), -1);  // a game's layers are the game's to name
+  ASSERT_TRUE(layers.Define(8, "Platform"));
+  ASSERT_TRUE(layers.Define(9, "Monster"));
   EXPECT_EQ(eng::LayerMask(*world, "Platform", "Monster"), (1u << 8) | (1u << 9));
 
   EXPECT_EQ(eng::LayerMask(*world, "Nope", "UI"), 1u << 5);

@@ -1,0 +1,23 @@
+#pragma once
+// The game's drawn sprites: the coin, and a portrait for every fighter of the tables, registered with
+// the world's sprite shapes under the keys the game's images use.
+#include <vector>
+
+#include "Scripts/Classes/CharacterNew.h"
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+inline constexpr const char* kCoinSprite = "coin";
+
+// The coin.
+void RegisterSpriteCatalogue(eng::World& world);
+// A portrait for each ally's `image` and each enemy's `iamge`: allies on a blue backing, enemies on a
+// red one; the jersey's colour and the badge's number follow the fighter's place in its table.
+void RegisterPortraits(eng::World& world, const std::vector<AllyNew>& allies,
+                       const std::vector<EnemyNew>& enemies);
+
+}  // namespace game

@@ -87,6 +87,8 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
     await page.mouse.move(b.x, b.y, { steps: 10 });
     await page.mouse.up();
     const merged = await playground(page, (s) => s.field.includes(2));
+    // The sound device is open (the browser resumes it on that first gesture).
+    assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'sound opened');
     const slot = merged.field.indexOf(2);
     assert.equal(merged.field[from], 0, 'the dragged fighter left its platform');
 

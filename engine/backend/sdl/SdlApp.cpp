@@ -89,7 +89,7 @@ struct App {
   }
   // After events reached the input: the audio follows a pause, the layout follows the window.
   void TakeChanges() {
-    if (auto change = input->TakePauseChange()) audio->SetAppPaused(*change);
+    if (auto change = input->TakePauseChange(); change && audio) audio->SetAppPaused(*change);
     layout = Measure(*window, fitPhoneShape);
     Apply(world, *input, *window, layout);
     input->EndEvents();
@@ -108,7 +108,7 @@ struct App {
     return !world.QuitDelivered() && !world.QuitRequested();
   }
   void Close() {
-    audio->Close();  // the world outlives the device; its sounds are silent from here on
+    if (audio) audio->Close();  // the world outlives the device; its sounds are silent from here on
     scene.reset();
     gl.reset();
     window.reset();
@@ -140,7 +140,7 @@ void EndBrowserLoop(BrowserLoop& loop) {
   if (loop.ended) return;
   loop.ended = true;
   emscripten_cancel_main_loop();
-  loop.app->audio->Close();
+  if (loop.app->audio) loop.app->audio->Close();
 }
 
 // The game asked to quit (or the quit frame ran): the page offers a new start.
@@ -170,6 +170,12 @@ void BrowserFrame(void* arg) {
     EM_ASM({
       if (Module.onFirstFrame) Module.onFirstFrame();
     });
+    // Sound comes once the game shows (the browser plays none before a gesture anyway): rendering the
+    // clips would otherwise hold back the first frame by a quarter of a second.
+    app.audio = SdlAudioOutput::Install(
+        app.world, [&app](const std::string& line) { app.world.GetLog().Warning(line); });
+    if (app.input->Minimised()) app.audio->SetAppPaused(true);
+    HandOverLoopingSounds(app.world);
   }
 }
 #endif
@@ -208,8 +214,14 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     return 2;
   }
 
-  app->audio = SdlAudioOutput::Install(world, log);
-  HandOverLoopingSounds(world);
+  bool audioNow = true;
+#ifdef __EMSCRIPTEN__
+  audioNow = options.offscreen;  // the page opens its sound after the first frame (BrowserFrame)
+#endif
+  if (audioNow) {
+    app->audio = SdlAudioOutput::Install(world, log);
+    HandOverLoopingSounds(world);
+  }
   app->scene = std::make_unique<SceneRenderer>(*app->gl, log);
   app->input = std::make_unique<SdlInput>(world);
   app->fitPhoneShape = !options.offscreen;
@@ -312,7 +324,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageHidden(int hidden) {
   if (!gBrowser || gBrowser->ended) return;
   App& app = *gBrowser->app;
   SendWindowEvent(app, hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
-  if (auto change = app.input->TakePauseChange()) app.audio->SetAppPaused(*change);
+  if (auto change = app.input->TakePauseChange(); change && app.audio) app.audio->SetAppPaused(*change);
   // As a minimised window: one step delivers the pause now, since no frame comes while hidden.
   if (hidden && !app.StepOnce(gBrowser->stepper.Dt())) QuitFromGame(*gBrowser);
   gBrowser->last = emscripten_get_now();

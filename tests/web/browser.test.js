@@ -159,3 +159,22 @@ test('a browser without WebGL 2 shows the message and does not start the game', 
     await browser.close();
   }
 });
+
+test('the connectivity probe fetches the file beside the page: no reply shows the offline strip', async () => {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: GL_ARGS });
+  try {
+    const page = await browser.newPage(PHONE);
+    await page.route('**/online.txt', (route) => route.abort('internetdisconnected'));
+    await open(page);
+    await playground(page);
+    await page.waitForFunction(() => !window.brawlyard.pointOf('RetryButton').error, null, { timeout: 20000 });
+
+    // The network is back: Retry probes again and the strip goes away.
+    await page.unroute('**/online.txt');
+    const retry = await pointOf(page, 'RetryButton');
+    await page.mouse.click(retry.x, retry.y);
+    await page.waitForFunction(() => !!window.brawlyard.pointOf('RetryButton').error, null, { timeout: 20000 });
+  } finally {
+    await browser.close();
+  }
+});

@@ -7,6 +7,8 @@
 #include "AdModule/Scripts/Ads/MediationAdSplash.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "DataRoot.h"
+#include "Scenes/UiKit.h"
+#include "WaitUI.h"
 #include "app/Settings.h"
 #include "scene/World.h"
 
@@ -53,6 +55,20 @@ T& Place(eng::SceneObject& root, std::string name, const std::string& id) {
   auto& p = root.GetWorld().Create(std::move(name), &root).Add<T>();
   p.adid = id;
   return p;
+}
+
+// The waiting tip: a dark rounded strip with one line of text, over every game screen (under a
+// full-screen ad), near the top where no button is covered for long. Nothing in it takes presses.
+void CreateWaitUi(eng::World& world) {
+  using namespace kit;
+  eng::SceneObject& root = CanvasRoot(world, "WaitUI", 20000);
+  auto& wait = root.Add<WaitUI>();
+  eng::SceneObject& tip = Backdrop(root, "WaitTip", At(eng::anchor::kCentre, {0.f, 420.f}, {900.f, 150.f}),
+                                   {0.08f, 0.09f, 0.14f, 0.92f}, kDialogCorner)
+                              .Object();
+  Label(tip, "WaitTipLabel", "Video not ready yet.\nTry again in a moment.", {46.f, kGold});
+  tip.SetActive(false);
+  wait.tip = &tip;
 }
 
 }  // namespace
@@ -110,6 +126,8 @@ void CreateAdObjects(eng::World& world) {
   for (size_t i = 0; i < c.rewardIds.size(); ++i)
     manager.adRewards.push_back(
         &Place<MediationAdReward>(root, "AdReward" + std::to_string(i), c.rewardIds[i]));
+
+  CreateWaitUi(world);
 }
 
 }  // namespace game

@@ -34,8 +34,9 @@ std::shared_ptr<eng::LocalAdNetwork> InstallAdNetwork(eng::World& world, const s
                                                       bool autoClose);
 
 // Makes "AdsManager" and "MediationAdsManager" (with its placements "AdSplash", "AdBanner",
-// "AdInter", "AdReward0"...) as kept-alive root objects; installs the network from the settings if
-// none is installed yet. Called again (a second start-scene load) the copies destroy themselves.
+// "AdInter", "AdReward0"...) and "WaitUI" (the waiting tip) as kept-alive root objects; installs the network
+// from the settings if none is installed yet. Called again (a second start-scene load) the copies destroy
+// themselves.
 void CreateAdObjects(eng::World& world);
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "BattleNameNew.h"
 #include "BattleState.h"
 #include "CancelButtonNew.h"
+#include "ChangeThemeNew.h"
+#include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
 #include "HPNew.h"
 #include "LoseReward.h"
@@ -149,7 +151,7 @@ eng::UiButton& ResultButton(eng::SceneObject& panel, const std::string& name, co
 }
 
 // The arena: ally spot, enemy spot, ring; each spot's child 0 faces the other side.
-BattleFieldNew& BuildArena(eng::World& world, int layer) {
+BattleFieldNew& BuildArena(eng::World& world, int layer, ChangeThemeNew* theme) {
   auto& arena = world.Create("BattleField");
   arena.localPosition = kArenaPosition;
   auto& allySpot = world.Create("AllyField", &arena);
@@ -159,8 +161,10 @@ BattleFieldNew& BuildArena(eng::World& world, int layer) {
   enemySpot.localPosition = {kSpotDistance, 0.f, 0.f};
   world.Create("EnemyOrientation", &enemySpot).SetLocalEulerAngles({0.f, -90.f, 0.f});
   auto& ring = world.Create("Ring", &arena);
-  ring.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.35f, 0.55f, 0.85f, 1.f), glm::vec3(6.f, 0.2f, 4.f))
-      .offset = {0.f, -0.1f, 0.f};
+  auto& ringMesh = ring.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.35f, 0.55f, 0.85f, 1.f),
+                                               glm::vec3(6.f, 0.2f, 4.f));
+  ringMesh.offset = {0.f, -0.1f, 0.f};
+  if (theme) theme->ring = &ringMesh;
   auto& fightObj = world.Create("FightSound", &arena);
   auto& fightSound = fightObj.Add<eng::AudioSource>();
   auto& bf = arena.Add<BattleFieldNew>();
@@ -198,11 +202,16 @@ eng::SceneObject& BuildBattleCamera(eng::World& world, BattleFieldNew& bf, int l
 }
 
 // The arena's backdrop behind the picture, for the bands a tall screen shows above and below it (the
-// sky above, the ring's floor below), and the picture. Returns the picture's rectangle.
-eng::UiRect& BuildBattleView(eng::SceneObject& ui) {
-  auto& backdrop = Backdrop(ui, "BattleBackdrop", Fill(), kBattleSky).Object();
-  Backdrop(backdrop, "BattleFloor", Span(eng::anchor::kBottomHalf, {0.f, 0.f}, {0.f, 0.f}),
-           {0.43f, 0.65f, 0.89f, 1.f});
+// sky above, the ring's floor below), and the picture. Returns the picture's rectangle. The theme
+// paints the backdrop.
+eng::UiRect& BuildBattleView(eng::SceneObject& ui, ChangeThemeNew* theme) {
+  auto& backdrop = Backdrop(ui, "BattleBackdrop", Fill(), kBattleSky);
+  auto& floor = Backdrop(backdrop.Object(), "BattleFloor",
+                         Span(eng::anchor::kBottomHalf, {0.f, 0.f}, {0.f, 0.f}), {0.43f, 0.65f, 0.89f, 1.f});
+  if (theme) {
+    theme->battleBackdrop = &backdrop;
+    theme->battleBand = &floor;
+  }
   auto& view = Node(ui, "BattleView");
   view.Add<FitWidth>().aspect = static_cast<float>(kBattleViewSize.x) / static_cast<float>(kBattleViewSize.y);
   Image(view, kWhite).renderTexture = kBattleViewTexture;
@@ -382,14 +391,15 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     if (!values->enemyHit)
       values->enemyHit = BurstEffect("vfx_EnemyHit", 14, {1.f, 0.4f, 0.4f, 1.f}, {0.6f, 0.f, 0.f, 0.f}, 0.4f);
   }
-  auto& bf = BuildArena(world, canvasCam);
+  auto& bf = BuildArena(world, canvasCam, refs.theme);
   auto& rig = BuildBattleCamera(world, bf, canvasCam);
+  if (refs.theme) refs.theme->battleSky = bf.battleCam;
 
   // The battle canvas: its child 0 is the battle screen the battle button opens.
   auto& canvasRoot = CanvasRoot(world, "BattleCanvas", 10);
   auto& ui = Node(canvasRoot, "BattleUI");
   bf.canvas = &ui;
-  eng::UiRect& viewRect = BuildBattleView(ui);
+  eng::UiRect& viewRect = BuildBattleView(ui, refs.theme);
   auto& hp = BuildTopBar(ui, bf);
   BuildGauge(ui, bf);
   auto& tapArea = BuildTapArea(ui, bf);
@@ -398,6 +408,10 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   auto& win = BuildWinScreen(ui);
   auto& lose = BuildLoseScreen(ui);
   ui.SetActive(false);
+  if (refs.errorAds) {  // the rewarded offers of the result screens
+    refs.errorAds->WinScreen = &win;
+    refs.errorAds->loseReward = lose.loseReward;
+  }
 
   eng::SceneObject* entryParent = nullptr;
   auto& battleButton = BuildBattleButton(world, refs, canvasRoot, entryParent);

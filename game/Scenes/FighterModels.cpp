@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "TurnOffTool.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleEmitter.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 
@@ -88,6 +90,41 @@ void Accessory(eng::SceneObject& root, std::string_view kind, const FighterLook&
   }
 }
 
+// A flame that burns on a glove while its object is active: a steady stream of additive particles
+// rising from it. `hot` is the second, fiercer stage (bigger, white-blue core).
+eng::SceneObject& GloveFlame(eng::SceneObject& glove, const char* name, bool hot) {
+  auto& obj = glove.GetWorld().Create(name, &glove);
+  obj.localPosition = {0.f, 0.1f, 0.f};
+  auto& e = obj.Add<eng::ParticleEmitter>();
+  e.burstCount = hot ? 10 : 6;
+  e.rate = hot ? 60.f : 55.f;
+  e.duration = 1.0e6f;  // for as long as the flame is lit
+  e.lifetime = 0.45f;
+  e.lifetimeVariation = 0.4f;
+  e.speed = hot ? 1.6f : 1.1f;
+  e.speedVariation = 0.5f;
+  e.spread = 25.f;
+  e.gravity = -1.5f;  // hot air: the flame licks upwards
+  e.radius = hot ? 0.14f : 0.1f;
+  e.startSize = hot ? 0.34f : 0.3f;
+  e.endSize = 0.03f;
+  e.startColour = hot ? glm::vec4(0.75f, 0.9f, 1.f, 1.f) : glm::vec4(1.f, 0.78f, 0.22f, 1.f);
+  e.endColour = hot ? glm::vec4(0.3f, 0.45f, 1.f, 0.f) : glm::vec4(1.f, 0.22f, 0.05f, 0.f);
+  e.additive = true;
+  obj.SetActive(false);
+  return obj;
+}
+
+// Flames on both gloves: fire1s light above gauge 0.4, fire2s above 0.8 (the battle drives them; the
+// tool keeps them off anywhere else).
+void Flames(eng::SceneObject& root, eng::SceneObject& gloveL, eng::SceneObject& gloveR) {
+  auto& tool = root.Add<TurnOffTool>();
+  for (eng::SceneObject* glove : {&gloveL, &gloveR}) {
+    tool.fire1s.push_back(&GloveFlame(*glove, "Fire1", false));
+    tool.fire2s.push_back(&GloveFlame(*glove, "Fire2", true));
+  }
+}
+
 void BuildBoxer(eng::SceneObject& root, const FighterLook& look) {
   const glm::vec4 skin = ParseColour(look.bodyColour);
   const glm::vec4 gloves = ParseColour(look.gloveColour);
@@ -102,9 +139,9 @@ void BuildBoxer(eng::SceneObject& root, const FighterLook& look) {
   bodyRenderer.shadowRadius = 0.55f;
   Part(root, "Trunks", "roundedBox", trunks, {0.54f, 0.28f, 0.38f}, {0.f, 0.4f, 0.f});          // 1
   Part(root, "Neck", "cylinder", Darker(skin, 0.92f), {0.2f, 0.12f, 0.2f}, {0.f, 1.08f, 0.f});  // 2
-  Part(root, "Head", "sphere", skin, glm::vec3(0.62f), {0.f, 1.3f, 0.f});          // 3: hits land here
-  Part(root, "GloveL", "sphere", gloves, glm::vec3(0.36f), {-0.3f, 0.98f, 0.3f});  // 4
-  Part(root, "GloveR", "sphere", gloves, glm::vec3(0.36f), {0.3f, 0.98f, 0.3f});   // 5
+  Part(root, "Head", "sphere", skin, glm::vec3(0.62f), {0.f, 1.3f, 0.f});  // 3: hits land here
+  auto& gloveL = Part(root, "GloveL", "sphere", gloves, glm::vec3(0.36f), {-0.3f, 0.98f, 0.3f});          // 4
+  auto& gloveR = Part(root, "GloveR", "sphere", gloves, glm::vec3(0.36f), {0.3f, 0.98f, 0.3f});           // 5
   Part(root, "ArmL", "capsule", skin, {0.14f, 0.36f, 0.14f}, {-0.33f, 0.88f, 0.12f}, {-50.f, 0.f, 0.f});  // 6
   Part(root, "ArmR", "capsule", skin, {0.14f, 0.36f, 0.14f}, {0.33f, 0.88f, 0.12f}, {-50.f, 0.f, 0.f});   // 7
   Part(root, "LegL", "capsule", skin, {0.15f, 0.28f, 0.15f}, {-0.14f, 0.2f, 0.f});                        // 8
@@ -116,6 +153,7 @@ void BuildBoxer(eng::SceneObject& root, const FighterLook& look) {
   Headgear(root, look.headgear, trunks);
   Belt(root, look.belt);
   for (const auto& a : look.accessories) Accessory(root, a, look);
+  Flames(root, gloveL, gloveR);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Scene 1, first part: the "GameManager" object (game values, spawner, collection), the "Trashbin"
-// that parents the income pop-ups, and the pop-up template.
+// Scene 1, first part: the "GameManager" object (game values, spawner, collection) with the
+// playground's music, the "Trashbin" that parents the income pop-ups, and the pop-up template.
 #include "Classes/FighterTables.h"
 #include "GameValuesNew.h"
 #include "IncomePopUpNew.h"
@@ -8,6 +8,8 @@
 #include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/SpriteCatalogue.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
 #include "render/WorldText.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
@@ -34,6 +36,16 @@ void BuildGameManager(eng::World& world, SceneRefs& refs) {
   refs.gameManager = &gameManager;
   auto& values = gameManager.Add<GameValuesNew>();
   values.pfIncomePopUp = IncomePopUpTemplate();
+  // The music loops from the playground's start; the game values switch it on when the music setting
+  // is on (it starts disabled, so a player who turned music off never hears a note of it).
+  auto& bgm = world.Create("BGM", &gameManager).Add<eng::AudioSource>();
+  bgm.clip = eng::AudioClips::Load(world, "Audio/Music");
+  bgm.loop = true;
+  bgm.music = true;
+  bgm.playOnAwake = true;
+  bgm.volume = 0.6f;
+  bgm.SetEnabled(false);
+  values.bgm = &bgm;
   // The playground part configures the spawner through refs.gameManager; the screens part sets
   // values.playgroundUI and values.battleUI.
   gameManager.Add<MonsterSpawnerNew>();

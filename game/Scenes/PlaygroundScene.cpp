@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AutoMergeNew.h"
+#include "ChangeThemeNew.h"
 #include "GameValuesNew.h"
 #include "LevelTagNew.h"
 #include "MonsterNew.h"
@@ -179,6 +180,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
   camObj.Add<FieldFraming>().canvas = refs.canvas ? refs.canvas->Get<eng::Canvas>() : nullptr;
   camera.clearColour = {0.55f, 0.75f, 0.95f, 1.f};
   refs.mainCamera = &camObj;
+  if (refs.theme) refs.theme->sky = &camera;
 
   // The field and its spawn positions, in slot order.
   const int platformLayer = LayerOf(world, "Platform");
@@ -196,6 +198,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
     platform.Add<eng::BoxCollider>(kPlatformSize, centre);
     auto& mesh = platform.Add<eng::MeshRenderer>("roundedBox", kPlatformColour, kPlatformSize);
     mesh.offset = centre;
+    if (refs.theme) refs.theme->platforms.push_back(&mesh);
     refs.platforms[slot] = &platform;
 
     auto& spawn = world.Create("SpawnPosition" + std::to_string(slot), &spawnRoot);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BoostButtonNew.h"
+#include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
 #include "GameValuesNew.h"
 #include "GetCoinButtonNew.h"
@@ -26,6 +27,7 @@
 #include "Scenes/UiKit.h"
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
+#include "ThemeButtonNew.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
@@ -209,8 +211,9 @@ void BuildIdleNotice(const Parts& p) {
   idle.SetActive(false);
 }
 
-// Settings: the button in the top bar, and the panel with the switches, home and quit.
-void BuildSettings(const Parts& p) {
+// Settings: the button in the top bar, and the panel with the switches (sound, music, theme), home
+// and quit. Returns the theme, which the other parts give what it paints.
+ChangeThemeNew& BuildSettings(const Parts& p) {
   auto& settingsObj = Node(*p.canvas, "Settings");
   auto& settings = settingsObj.Add<SoundSettingsNew>();
   auto& quitGame = settingsObj.Add<QuitGameNew>();  // stays active while the quit is pending
@@ -226,30 +229,40 @@ void BuildSettings(const Parts& p) {
                   .Object();
   Line(box, "Title", "SETTINGS", {72.f, kGold}, {0.f, 350.f});
   auto toggle = [&box](const char* name, float y) -> eng::UiButton& {
-    return Button(box, name, At(eng::anchor::kCentre, {0.f, y}, {560.f, 130.f}), kGreen);
+    return Button(box, name, At(eng::anchor::kCentre, {0.f, y}, {560.f, 120.f}), kGreen);
   };
-  eng::UiButton& sound = toggle("SoundToggle", 190.f);
+  eng::UiButton& sound = toggle("SoundToggle", 220.f);
   sound.onClick.AddListener([&settings] { settings.ToggleSound(); });
   settings.soundImage = sound.Object().Get<eng::UiImage>();
   settings.soundLabel = &Line(sound.Object(), "Label", "", 48.f);
-  eng::UiButton& music = toggle("MusicToggle", 30.f);
+  eng::UiButton& music = toggle("MusicToggle", 80.f);
   music.onClick.AddListener([&settings] { settings.ToggleMusic(); });
   settings.musicImage = music.Object().Get<eng::UiImage>();
   settings.musicLabel = &Line(music.Object(), "Label", "", 48.f);
+  // The theme switch announces ThemeClick; the theme (on the settings object, so that it is there to
+  // put the saved look on at the start) answers it.
+  eng::UiButton& themeButton =
+      Button(box, "ThemeToggle", At(eng::anchor::kCentre, {0.f, -60.f}, {560.f, 120.f}), kPurple);
+  auto& themeSwitch = themeButton.Object().Add<ThemeButtonNew>();
+  themeButton.onClick.AddListener([&themeSwitch] { themeSwitch.OnClick(); });
+  auto& theme = settingsObj.Add<ChangeThemeNew>();
+  theme.testButton = &themeSwitch;
+  theme.label = &Line(themeButton.Object(), "Label", "", 48.f);
   eng::UiButton& home =
-      Button(box, "SettingsHome", At(eng::anchor::kCentre, {-145.f, -150.f}, {270.f, 120.f}), kBlue);
+      Button(box, "SettingsHome", At(eng::anchor::kCentre, {-145.f, -200.f}, {270.f, 110.f}), kBlue);
   Line(home.Object(), "Label", "HOME", 44.f);
   home.Object().Add<HomeButtonNew>().spawner = p.spawner;
   eng::UiButton& quit =
-      Button(box, "SettingsQuit", At(eng::anchor::kCentre, {145.f, -150.f}, {270.f, 120.f}), kRed);
+      Button(box, "SettingsQuit", At(eng::anchor::kCentre, {145.f, -200.f}, {270.f, 110.f}), kRed);
   Line(quit.Object(), "Label", "QUIT", 44.f);
   quit.onClick.AddListener([&quitGame] { quitGame.OnClick(); });
   eng::UiButton& close =
-      Button(box, "SettingsClose", At(eng::anchor::kCentre, {0.f, -320.f}, {400.f, 110.f}), kGreen);
+      Button(box, "SettingsClose", At(eng::anchor::kCentre, {0.f, -340.f}, {400.f, 110.f}), kGreen);
   Line(close.Object(), "Label", "CLOSE", 44.f);
   close.onClick.AddListener([&settings] { settings.TogglePanel(); });
   settings.panel = &panel;
   panel.SetActive(false);
+  return theme;
 }
 
 void BuildLevelUpScreen(const Parts& p, LevelUpNew& levelUp) {
@@ -317,7 +330,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
                            BoostButtonNew::Kind::Speed, kBlue);
   GetCoinButtonNew& freeCoins = BuildFreeCoins(p);
   BuildIdleNotice(p);
-  BuildSettings(p);
+  refs.theme = &BuildSettings(p);
   BuildLevelUpScreen(p, levelUp);
   OfflineRewardManager& offline = BuildOfflineScreen(p);
 
@@ -332,6 +345,7 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
   errorAds.Income = &income;
   errorAds.offline = &offline;
   errorAds.others = {&levelUp, &mergeBoost, &speedBoost};
+  refs.errorAds = &errorAds;  // the battle's result screens and the wheel add theirs
 }
 
 }  // namespace game

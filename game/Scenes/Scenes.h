@@ -11,6 +11,9 @@ class SceneObject;
 class SceneBuilder;
 }  // namespace eng
 
+class ChangeThemeNew;
+class ErrorAdsNew;
+
 namespace game {
 
 struct SceneRefs {
@@ -23,6 +26,8 @@ struct SceneRefs {
   eng::SceneObject* playgroundUI = nullptr;  // the playground screen
   eng::SceneObject* battleUI = nullptr;      // the battle screen
   eng::SceneObject* newMonsterUI = nullptr;  // "NewMonsterUI"
+  ChangeThemeNew* theme = nullptr;           // the playground's look; the parts add what it paints
+  ErrorAdsNew* errorAds = nullptr;           // the no-video notice, told of every rewarded offer's failure
 };
 
 inline constexpr int kStartScene = 0;

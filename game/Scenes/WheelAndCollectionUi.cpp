@@ -9,6 +9,7 @@
 
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
+#include "ErrorAdsNew.h"
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
@@ -74,7 +75,7 @@ void CloseButton(eng::SceneObject& panel, const char* name, UiManagerMainNew& ui
       .onClick.AddListener([&ui] { ui.Close(); });
 }
 
-void BuildWheel(eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
+SpinRewardNew& BuildWheel(eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
   constexpr float kWheelTop = kContentTop + 20.f, kWheelBottom = kWheelTop + kWheelSize + 40.f;
   constexpr float kRimSize = kWheelSize + 40.f;
   auto& wheelObj =
@@ -115,6 +116,7 @@ void BuildWheel(eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
   auto& reward = video.Object().Add<SpinRewardNew>();
   reward.wheel = &wheel;
   video.onClick.AddListener([&reward] { reward.OnClick(); });
+  return reward;
 }
 
 void BuildShowroom(eng::World& world, CollectionScreenNew& screen) {
@@ -223,7 +225,8 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
   mini.label = miniObj.Child(0)->Get<eng::UiText>();
 
   auto& wheelPanel = Screen(root, "WheelPanel", "FORTUNE WHEEL");
-  BuildWheel(wheelPanel, wheel);
+  SpinRewardNew& spinReward = BuildWheel(wheelPanel, wheel);
+  if (refs.errorAds) refs.errorAds->spin = &spinReward;
   CloseButton(wheelPanel, "WheelCloseButton", ui);
   ui.wheelPanel = &wheelPanel;
 

@@ -1,5 +1,8 @@
 #include "ErrorAdsNew.h"
 
+#include <algorithm>
+
+#include "WaitUI.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 
@@ -15,9 +18,9 @@ void ErrorAdsNew::OnFirstRun() {
 }  // subjects set after it was enabled
 
 void ErrorAdsNew::OnEnabled() {
-  if (!subscribed_.empty()) return;
+  // Each subject once, also those set after an earlier call.
   for (SubjectNew* s : Subjects())
-    if (s) {
+    if (s && std::find(subscribed_.begin(), subscribed_.end(), s) == subscribed_.end()) {
       s->AddObserver(this);
       subscribed_.push_back(s);
     }
@@ -30,6 +33,9 @@ void ErrorAdsNew::OnDisabled() {
 
 void ErrorAdsNew::OnNotify(GameActionNew action) {
   if (action != GameActionNew::AdFail) return;
+  ++failures_;
+  // The waiting tip already tells the player (the offer asked its placement first): one message.
+  if (WaitUI::instance && WaitUI::instance->TipShowing()) return;
   eng::SceneObject& self = Object();
   if (self.ChildCount() == 0 || !notice) {
     GetWorld().GetLog().Warning("ErrorAds: no place or notice for the message");

@@ -1,6 +1,7 @@
 #pragma once
 // The "no video right now" notice: on AdFail from any of its subjects it puts a copy of `notice`
-// under its first child at scale 1; each copy goes away after kSeconds.
+// under its first child at scale 1; each copy goes away after kSeconds. While the waiting tip shows
+// (the offer that failed asked its placement, which showed it) no copy is added: one message.
 #include <vector>
 
 #include "Observer/SubjectNew.h"
@@ -21,7 +22,8 @@ class ErrorAdsNew : public eng::Behaviour, public IObserverNew {
   std::vector<SubjectNew*> others;  // level-up, boosts
   eng::TemplateRef notice;
 
-  int Shown() const { return shown_; }
+  int Shown() const { return shown_; }        // notices put up
+  int Failures() const { return failures_; }  // AdFail announcements received
 
   void OnNotify(GameActionNew action) override;
   void OnEnabled() override;
@@ -32,4 +34,5 @@ class ErrorAdsNew : public eng::Behaviour, public IObserverNew {
   std::vector<SubjectNew*> Subjects() const;
   std::vector<SubjectNew*> subscribed_;
   int shown_ = 0;
+  int failures_ = 0;
 };

@@ -26,7 +26,8 @@ float Ratio(float hp, float maxHp) {
 std::string HPNew::HpText(float hp, float maxHp) {
   const long shown = hp > 0 ? static_cast<long>(std::trunc(hp)) : 0;
   char max[32];
-  std::snprintf(max, sizeof max, "%g", static_cast<double>(maxHp));
+  // A float's general form: up to 7 significant digits, then an exponent (4520000, 4.52E+07).
+  std::snprintf(max, sizeof max, "%.7G", static_cast<double>(maxHp));
   return std::to_string(shown) + "/" + max;
 }
 

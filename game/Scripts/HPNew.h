@@ -29,7 +29,8 @@ class HPNew : public eng::Behaviour, public IObserverNew {
   eng::UiText* enemyName = nullptr;
   eng::UiText* enemyHpText = nullptr;
 
-  // "12/40": the hit points truncated ("0" when negative), then the starting hit points.
+  // "12/40": the hit points truncated ("0" when negative), then the starting hit points in a float's
+  // general form (7 significant digits: "4520000", "4.52E+07").
   static std::string HpText(float hp, float maxHp);
 
   void OnNotify(GameActionNew action) override;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "AdModule/Scripts/Ads/AdsManager.h"
 #include "GameValuesNew.h"
+#include "UpgradeButtonBase.h"
 #include "WinScreenNew.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
@@ -25,16 +25,11 @@ void LoseReward::ShowLoseReward() {
 
 void LoseReward::GetReward() {
   if (!offered_) return;
-  if (!AdsManager::instance) {
-    GetWorld().GetLog().Warning("LoseReward: no ad service, no reward");
-    return;
-  }
-  eng::World* world = &GetWorld();
-  const uint64_t id = Object().Id();
-  AdsManager::instance->ShowRewardAd(0, [this, world, id] {
-    if (!world->IsAlive(id) || !offered_) return;  // paid once per offer
+  const bool shown = ShowRewardedVideo(*this, [this] {
+    if (!offered_) return;  // paid once per offer
     offered_ = false;
     AddReward(GetWorld(), reward);
     if (canvas) canvas->SetActive(false);
   });
+  if (!shown) NotifyObserver(GameActionNew::AdFail);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The consolation reward after a loss: a fifth of the dearest upgrade price, paid after a rewarded
-// video. Panel = child 0.
+// video (AdFail when none can be shown). Panel = child 0.
 #include "Observer/SubjectNew.h"
 
 namespace eng {

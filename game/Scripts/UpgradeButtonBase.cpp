@@ -20,7 +20,11 @@ constexpr float kPopSeconds = 0.25f;
 bool ShowRewardedVideo(eng::Behaviour& owner, std::function<void()> paid) {
   eng::World& world = owner.GetWorld();
   AdsManager* ads = GameValuesNew::InWorld(world, AdsManager::instance);
-  if (!ads || !ads->CanShowRewardAd(0)) return false;
+  if (!ads) return false;
+  if (!ads->CanShowRewardAd(0)) {
+    ads->AskForRewardAd(0);
+    return false;
+  }
   const uint64_t id = owner.Object().Id();
   eng::World* w = &world;
   // The video may close after the scene was left: pay only while the owner still lives.

@@ -23,7 +23,8 @@ class UiText;
 class GameValuesNew;
 
 // Shows rewarded video 0 for `owner` and calls `paid` once if it paid its reward and the owner's
-// object still lives. Returns false (and shows nothing) when no video can be shown now.
+// object still lives. Returns false when no video can be shown now, after AdsManager::AskForRewardAd
+// (a load starts, the waiting tip shows). The caller announces AdFail.
 bool ShowRewardedVideo(eng::Behaviour& owner, std::function<void()> paid);
 
 class UpgradeButtonBase : public SubjectNew {

@@ -4,6 +4,7 @@
 #include "BattleFieldNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
+#include "UpgradeButtonBase.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 
@@ -86,14 +87,9 @@ void WinScreenNew::GetCoin() {
 void WinScreenNew::GetX3Coin() {
   if (!pending_) return;
   if (BattleFieldNew::instance) BattleFieldNew::instance->adsPressed += 1;
-  if (!AdsManager::instance) {
-    GetWorld().GetLog().Warning("WinScreen: no ad service, no x3 reward");
-    return;
-  }
-  eng::World* world = &GetWorld();
-  const uint64_t id = Object().Id();
-  AdsManager::instance->ShowRewardAd(0, [this, world, id] {
-    // The video may end after the plain collect, or after the scene went: pay only a win still waiting.
-    if (world->IsAlive(id) && pending_) Collect(3.0 * CurrentEnemyReward());
+  // The video may end after the plain collect: pay only a win still waiting.
+  const bool shown = ShowRewardedVideo(*this, [this] {
+    if (pending_) Collect(3.0 * CurrentEnemyReward());
   });
+  if (!shown) NotifyObserver(GameActionNew::AdFail);
 }

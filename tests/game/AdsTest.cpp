@@ -12,6 +12,7 @@
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "AdsVerbs.h"
+#include "WaitUI.h"
 #include "ads/LocalAdNetwork.h"
 #include "app/Settings.h"
 #include "input/Script.h"
@@ -145,21 +146,38 @@ TEST_F(AdsTest, SkipClosesBeforeTheRewardAndOnlySkippedFires) {
   EXPECT_FALSE(Reward().rewardSuccess);
 }
 
-TEST_F(AdsTest, RewardedNotReadyShowsTheWaitingTipAndFiresNothing) {
+TEST_F(AdsTest, RewardedNotReadyShowsTheWaitingTipForTwoSecondsAndFiresNothing) {
+  auto settings = std::make_shared<eng::Settings>();
+  ASSERT_TRUE(settings->ApplyOverride(R"(ads.rewardIds=["first","second"])"));
+  world->SetService<eng::Settings>(settings);
   Start(LocalAdNetwork::Mode::NoFill);
-  int tips = 0;
-  Mediation().showWaitTip = [&] { ++tips; };
+  WaitUI& wait = *WaitUI::instance;
+  eng::SceneObject& tip = *wait.tip;
   RunUntil(1.f);
-  EXPECT_FALSE(Ads().CanShowRewardAd());
-  const int loads = net->LoadsStarted();
-  Ads().ShowRewardAd(0, [&] { calls.push_back("finished"); });
-  EXPECT_EQ(tips, 1);
-  EXPECT_TRUE(Reward().adIsLoading);  // a load starts at once
-  EXPECT_EQ(net->LoadsStarted(), loads + 1);
-  Ads().ShowRewardAd(0, [&] { calls.push_back("finished"); });
-  EXPECT_EQ(net->LoadsStarted(), loads + 1);  // not while one is outstanding
-  EXPECT_EQ(tips, 2);
-  RunUntil(5.f);
+  ASSERT_EQ(Mediation().adRewards.size(), 2u);
+  EXPECT_FALSE(tip.ActiveSelf());
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    MediationAdReward& placement = *Mediation().adRewards[index];
+    EXPECT_FALSE(Ads().CanShowRewardAd(index));
+    const int asked = wait.TipsAsked();
+    const int loads = net->LoadsStarted();
+    Ads().ShowRewardAd(index, [&] { calls.push_back("finished"); });
+    EXPECT_TRUE(tip.ActiveSelf());
+    EXPECT_EQ(wait.TipsAsked(), asked + 1);  // once, though two placements listen to the network
+    EXPECT_TRUE(placement.adIsLoading);      // a load starts at once
+    EXPECT_EQ(net->LoadsStarted(), loads + 1);
+    const float shownAt = world->GetTime().realTime;
+    RunUntil(shownAt + 0.5f);
+    Ads().ShowRewardAd(index, [&] { calls.push_back("finished"); });  // pressed again: the same tip
+    EXPECT_EQ(net->LoadsStarted(), loads + 1);                        // not while one is outstanding
+    EXPECT_EQ(wait.Object().ChildCount(), 1);
+    RunUntil(shownAt + 2.4f);
+    EXPECT_TRUE(tip.ActiveSelf()) << "2 s from the last press";
+    RunUntil(shownAt + 2.6f);
+    EXPECT_FALSE(tip.ActiveSelf());
+  }
+  RunUntil(world->GetTime().realTime + 5.f);
   EXPECT_TRUE(calls.empty());
   Ads().ShowRewardAd(5, [&] { calls.push_back("finished"); });  // no such placement: a log line
   EXPECT_TRUE(Logged("[AdLog] no rewarded placement 5"));

@@ -2,8 +2,10 @@
 
 #include "BattleFixture.h"
 #include "BattleState.h"
+#include "TurnOffTool.h"
 #include "anim/Animator.h"
 #include "render/Camera.h"
+#include "render/ParticleEmitter.h"
 
 namespace {
 
@@ -70,6 +72,34 @@ TEST_F(BattleField, GaugeBonusThresholds) {
     EXPECT_FLOAT_EQ(bf->bonus, c.bonus) << "fill " << c.fill;
     EXPECT_NEAR(bf->Fill(), std::max(0.f, c.fill - 0.004f), 1e-6f) << "drains while the enemy stands";
   }
+}
+
+TEST_F(BattleField, GloveFlamesFollowTheGauge) {
+  OpenBattle();
+  auto* tool = bf->Model(0)->Get<TurnOffTool>();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_FALSE(tool->Enabled());       // the battle drives the flames, not the tool
+  ASSERT_EQ(tool->fire1s.size(), 2u);  // one per glove
+  ASSERT_EQ(tool->fire2s.size(), 2u);
+  auto lit = [](const std::vector<eng::SceneObject*>& flames) {
+    int n = 0;
+    for (auto* f : flames) n += f->ActiveInHierarchy() && f->Get<eng::ParticleEmitter>()->IsEmitting();
+    return n;
+  };
+  struct Case {
+    float fill;
+    int fire1, fire2;
+  } cases[] = {{0.39f, 0, 0}, {0.41f, 2, 0}, {0.79f, 2, 0}, {0.81f, 2, 2}, {0.f, 0, 0}};
+  for (auto c : cases) {
+    bf->SetFill(c.fill);
+    Step(2);  // the emitters start at their first call after being lit
+    EXPECT_EQ(lit(tool->fire1s), c.fire1) << "fill " << c.fill;
+    EXPECT_EQ(lit(tool->fire2s), c.fire2) << "fill " << c.fill;
+  }
+  // The enemy's flames stay out whatever the gauge shows.
+  bf->SetFill(1.f);
+  Step(2);
+  for (auto* f : bf->Model(1)->Get<TurnOffTool>()->fire2s) EXPECT_FALSE(f->ActiveInHierarchy());
 }
 
 TEST_F(BattleField, TapRaisesTheGaugeOnlyWhileTheAllyStands) {

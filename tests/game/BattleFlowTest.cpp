@@ -98,6 +98,10 @@ TEST_F(BattleFlow, HitPointTextsAndBars) {
   EXPECT_EQ(HPNew::HpText(-3.5f, 40), "0/40");
   EXPECT_EQ(HPNew::HpText(12.9f, 40), "12/40");
   EXPECT_EQ(HPNew::HpText(7, 12.5f), "7/12.5");
+  // The starting hit points keep seven digits before they turn to an exponent.
+  EXPECT_EQ(HPNew::HpText(4520000, 4520000), "4520000/4520000");
+  EXPECT_EQ(HPNew::HpText(45200000, 45200000), "45200000/4.52E+07");
+  EXPECT_EQ(HPNew::HpText(1234567, 1234567.f), "1234567/1234567");
   OpenBattle();
   auto* hp = world->FindAnyState("HP")->Get<HPNew>();
   bf->maxEnemy = 100;

@@ -13,6 +13,7 @@
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
 #include "UpgradesFixture.h"
+#include "WaitUI.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "store/Store.h"
@@ -91,14 +92,24 @@ TEST_F(Upgrades, NoVideoToShowAnnouncesAdFailAndChangesNothing) {
   ASSERT_FALSE(AdsManager::instance->CanShowRewardAd(0));
   GameValuesNew& v = Values();
   v.gold = 0;
-  for (const char* name : {"SpeedUpgrade", "MonsterUpgrade", "IncomeUpgrade", "FreeCoins", "AutoMergeBoost"})
-    Click(name);
-  EXPECT_EQ(NoticesShown(), 5);
-  EXPECT_EQ(world->Find("Notices")->ChildCount(), 5);
+  const char* offers[] = {"SpeedUpgrade", "MonsterUpgrade", "IncomeUpgrade", "FreeCoins", "AutoMergeBoost"};
+  for (const char* name : offers) Click(name);
+  // Every failure reaches the notice; the waiting tip says it once.
+  EXPECT_EQ(world->FindBehaviour<ErrorAdsNew>()->Failures(), 5);
+  EXPECT_TRUE(WaitUI::instance->TipShowing());
+  EXPECT_EQ(world->Find("Notices")->ChildCount(), 0);
   EXPECT_EQ(v.speedLevel, 1);
   EXPECT_EQ(v.monsterLevel, 1);
   EXPECT_EQ(v.incomeLevel, 1);
   EXPECT_EQ(AutoMergeNew::instance->mergeTimer, 0.f);
+  RunFor(2.5f);
+  EXPECT_FALSE(WaitUI::instance->TipShowing());
+
+  // With no tip to show, the notice puts up a copy for each failure.
+  WaitUI::instance->tip = nullptr;
+  for (const char* name : offers) Click(name);
+  EXPECT_EQ(NoticesShown(), 5);
+  EXPECT_EQ(world->Find("Notices")->ChildCount(), 5);
   RunFor(2.5f);
   EXPECT_EQ(world->Find("Notices")->ChildCount(), 0);  // the notices went away
 }

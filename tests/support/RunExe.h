@@ -29,9 +29,10 @@ inline ExeResult RunShell(const std::string& cmd) {
   return r;
 }
 
-inline ExeResult RunBrawlyard(const std::string& args) {
-  return RunShell(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + BRAWLYARD_EXE + " " + args +
-                  " 2>&1");
+// `env`: more VAR=value words for the run, over the defaults (silent audio, offscreen video).
+inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = "") {
+  return RunShell(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + env + " " +
+                  BRAWLYARD_EXE + " " + args + " 2>&1");
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

@@ -4,6 +4,7 @@
 
 #include "AdModule/Scripts/Ads/MediationAdBanner.h"
 #include "AdModule/Scripts/Ads/MediationAdInter.h"
+#include "AdModule/Scripts/Ads/MediationAdReward.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "scene/World.h"
 
@@ -50,4 +51,14 @@ void AdsManager::ShowRewardAd(int index, std::function<void()> finishVideo, std:
 bool AdsManager::CanShowRewardAd(int index) const {
   auto* m = MediationAdsManager::instance;
   return m && m->CanShowAds(index);
+}
+
+void AdsManager::AskForRewardAd(int index) {
+  if (!RewardAdShowing(index)) ShowRewardAd(index, nullptr);
+}
+
+bool AdsManager::RewardAdShowing(int index) const {
+  auto* m = MediationAdsManager::instance;
+  if (!m || index < 0 || index >= static_cast<int>(m->adRewards.size()) || !m->adRewards[index]) return false;
+  return m->adRewards[index]->adIsShowing;
 }

@@ -28,4 +28,10 @@ class AdsManager : public eng::Behaviour {
   // A rewarded video of placement `index` can be shown now (loaded, none showing). When false the
   // caller may announce AdFail.
   bool CanShowRewardAd(int index = 0) const;
+  // For an offer that found no video to show: asks placement `index` with nothing to pay, so that it
+  // starts a load and shows the waiting tip; does nothing while one of its videos is on screen (its
+  // pending reward is kept).
+  void AskForRewardAd(int index = 0);
+  // A video of rewarded placement `index` is on screen.
+  bool RewardAdShowing(int index = 0) const;
 };

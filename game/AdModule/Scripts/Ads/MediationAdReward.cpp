@@ -1,6 +1,7 @@
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
+#include "WaitUI.h"
 #include "scene/World.h"
 
 void MediationAdReward::RegistEvents() {
@@ -42,7 +43,7 @@ void MediationAdReward::ShowAd() {
     return;
   }
   LoadAd();
-  if (auto* m = MediationAdsManager::instance; m && m->showWaitTip) m->showWaitTip();
+  if (WaitUI::instance) WaitUI::instance->ShowTip();
 }
 
 void MediationAdReward::GetReward() {
@@ -64,6 +65,8 @@ void MediationAdReward::OnAdLoadFailed(const eng::AdInfo& error) {
 void MediationAdReward::OnAdShowFailed(const eng::AdInfo&, const eng::AdInfo&) {
   adIsShowing = false;
   LoadAd();
+  // The player pressed for a video that never came: say so, as when none was ready.
+  if (WaitUI::instance) WaitUI::instance->ShowTip();
 }
 
 void MediationAdReward::OnAdReward(const eng::AdInfo&) {

@@ -1,6 +1,8 @@
 #pragma once
 // A rewarded-video placement. On close: the skipped callback (adClosed) fires first, then, if the
-// network reported the reward for this video, the finished one (adShowSucceed).
+// network reported the reward for this video, the finished one (adShowSucceed). With no video
+// ready, ShowAd starts a load and shows the waiting tip (WaitUI); a video that fails to show shows
+// the tip too. Neither fires a callback.
 #include "AdModule/Scripts/Ads/MediationAdBase.h"
 
 class MediationAdReward : public MediationAdBase {

@@ -24,8 +24,6 @@ class MediationAdsManager : public eng::Behaviour {
   MediationAdBanner* adBanner = nullptr;
   MediationAdInter* adInter = nullptr;
   std::vector<MediationAdReward*> adRewards;  // ShowAds' index selects one
-  // The waiting tip the player sees when no rewarded video is ready (set by the scene).
-  std::function<void()> showWaitTip;
 
   void OnCreated() override;
   void OnFirstRun() override;

@@ -94,7 +94,11 @@ bool FortuneWheelManagerNew::SpinVideo() {
   if (spinning_ || videoShowing_) return false;
   eng::World& world = GetWorld();
   AdsManager* ads = GameValuesNew::InWorld(world, AdsManager::instance);
-  if (!ads || !ads->CanShowRewardAd(0)) return false;
+  if (!ads) return false;
+  if (!ads->CanShowRewardAd(0)) {
+    ads->AskForRewardAd(0);
+    return false;
+  }
   videoShowing_ = true;
   eng::World* w = &world;
   const uint64_t id = Object().Id();
@@ -245,6 +249,11 @@ void FortuneWheelManagerNew::OnFrame() {
   GameValuesNew* values = Values();
   // A spin left pending by a closed game is paid once the saved game is back in place.
   if (!spinning_ && values && values->loaded) PayPending();
+  // A video that failed to show never closes: the spin buttons come back once none is on screen.
+  if (videoShowing_) {
+    AdsManager* ads = GameValuesNew::InWorld(GetWorld(), AdsManager::instance);
+    if (!ads || !ads->RewardAdShowing(0)) videoShowing_ = false;
+  }
   const float toFree = SecondsToFreeSpin();
   if (values) values->freespinTimer = toFree;
   Refresh();

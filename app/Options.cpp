@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "app/Text.h"
 #include "compat/CharConv.h"
 
 namespace app {
@@ -36,7 +39,8 @@ options for runs:
   --net MODE         up or down (down: every web request fails at once)
   --set KEY=VALUE    override a setting (see settings.json in the data root)
 
-exit codes: 0 done, 2 bad input (with one line saying what and where)
+exit codes: 0 done, 2 bad input (with one line saying what and where), 3 the run's last save
+failed (its progress is not on disk)
 )";
 }
 
@@ -50,6 +54,69 @@ bool ParseInt(const std::string& s, long long& out) {
 bool ParseDouble(const std::string& s, double& out) {
   auto [p, ec] = eng::FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// Every number the command line takes, with the range it must be in. A value outside it is bad
+// input (exit 2, one line).
+struct NumberFlag {
+  const char* flag;
+  const char* what;  // how the help names the value
+  double low;
+  double high;
+  bool whole;
+  void (*set)(Options&, double);
+};
+
+constexpr NumberFlag kNumberFlags[] = {
+    // A day of play: a headless run always ends, and seconds x fps stays far inside a frame count.
+    {"--seconds", "a number of seconds", 0, 86'400, false,
+     [](Options& o, double v) {
+       o.seconds = v;
+       o.secondsSet = true;
+     }},
+    {"--fps", "a whole number", 1, 1000, true, [](Options& o, double v) { o.fps = static_cast<int>(v); }},
+    {"--display-hz", "a whole number", 1, 1000, true,
+     [](Options& o, double v) { o.displayHz = static_cast<int>(v); }},
+    // Seeds stay within the integers a double holds exactly.
+    {"--seed", "a whole number", 0, 9'007'199'254'740'991.0, true,
+     [](Options& o, double v) {
+       o.seed = static_cast<unsigned long long>(v);
+       o.seedSet = true;
+     }},
+};
+
+std::string Range(double low, double high) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g to %.17g", low, high);
+  return buf;
+}
+
+// Parses the flag's value; on failure sets error to one line naming the flag, the value and the range.
+bool SetNumber(const NumberFlag& flag, const std::string* value, Options& o, std::string& error) {
+  double v = 0;
+  bool ok = false;
+  if (value) {
+    if (flag.whole) {
+      long long n = 0;
+      ok = ParseInt(*value, n);
+      v = static_cast<double>(n);
+    } else {
+      ok = ParseDouble(*value, v);
+    }
+  }
+  if (ok && v >= flag.low && v <= flag.high) {
+    flag.set(o, v);
+    return true;
+  }
+  error = std::string(flag.flag) + " needs " + flag.what + " from " + Range(flag.low, flag.high) +
+          (value ? " (got '" + eng::Excerpt(*value) + "')" : "");
+  return false;
+}
+
+const NumberFlag* FindNumberFlag(const std::string& arg) {
+  for (const NumberFlag& flag : kNumberFlags)
+    if (arg == flag.flag) return &flag;
+  return nullptr;
 }
 
 }  // namespace
@@ -74,11 +141,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     o.saveVerb = args[1];
     i = 2;
     if (o.saveVerb == "export" || o.saveVerb == "import") {
-      if (args.size() < 3 || args[2].rfind("--", 0) == 0) return fail("save " + o.saveVerb + ": missing FILE");
+      if (args.size() < 3 || args[2].rfind("--", 0) == 0)
+        return fail("save " + o.saveVerb + ": missing FILE");
       o.saveFile = args[2];
       i = 3;
     } else if (o.saveVerb != "show" && o.saveVerb != "reset") {
-      return fail("save: unknown command '" + o.saveVerb + "' (show, export FILE, import FILE or reset)");
+      return fail("save: unknown command '" + eng::Excerpt(o.saveVerb) +
+                  "' (show, export FILE, import FILE or reset)");
     }
   }
   for (; i < args.size(); ++i) {
@@ -101,28 +170,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--data-root") {
       if (!value(o.dataRoot) || o.dataRoot.empty()) return fail("--data-root needs a folder");
     } else if (o.mode == Mode::Save) {
-      return fail("save: unknown option '" + a + "' (only --data-dir and --data-root go with save)");
-    } else if (a == "--seconds") {
-      if (!value(v) || !ParseDouble(v, o.seconds) || o.seconds < 0)
-        return fail("--seconds needs a number of seconds >= 0");
-      o.secondsSet = true;
+      return fail("save: unknown option '" + eng::Excerpt(a) +
+                  "' (only --data-dir and --data-root go with save)");
+    } else if (const NumberFlag* number = FindNumberFlag(a)) {
+      std::string numberError;
+      if (!SetNumber(*number, value(v) ? &v : nullptr, o, numberError)) return fail(numberError);
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a build index or a scene name");
       o.sceneSet = true;
-    } else if (a == "--fps") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000) return fail("--fps needs a whole number from 1 to 1000");
-      o.fps = static_cast<int>(n);
-    } else if (a == "--display-hz") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000)
-        return fail("--display-hz needs a whole number from 1 to 1000");
-      o.displayHz = static_cast<int>(n);
-    } else if (a == "--seed") {
-      long long n;
-      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
-      o.seed = static_cast<unsigned long long>(n);
-      o.seedSet = true;
     } else if (a == "--size") {
       long long w, h;
       const auto x = (value(v) ? v.find('x') : std::string::npos);
@@ -143,10 +198,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--net") {
       if (!value(o.net) || (o.net != "up" && o.net != "down")) return fail("--net needs up or down");
     } else if (a == "--set") {
-      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=') return fail("--set needs KEY=VALUE");
+      if (!value(v) || v.find('=') == std::string::npos || v.front() == '=')
+        return fail("--set needs KEY=VALUE");
       o.settings.push_back(v);
     } else {
-      return fail("unknown option '" + a + "' (see brawlyard --help)");
+      return fail("unknown option '" + eng::Excerpt(a) + "' (see brawlyard --help)");
     }
   }
   if ((o.mode == Mode::Headless || o.mode == Mode::Offscreen) && !o.secondsSet)

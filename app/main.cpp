@@ -14,7 +14,9 @@
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
+#include "app/Files.h"
 #include "app/Settings.h"
+#include "app/Text.h"
 #include "headless/HeadlessRunner.h"
 #include "input/Script.h"
 #include "scene/World.h"
@@ -41,7 +43,8 @@ int BadInput(const std::string& what) {
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brawlyard";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brawlyard";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/brawlyard";
   return "./brawlyard-data";
 }
 
@@ -140,14 +143,29 @@ int main(int argc, char** argv) {
   }
 
   const int sceneIndex = game::FindScene(opts.scene);
-  if (sceneIndex < 0) return BadInput("--scene: no scene '" + opts.scene + "'");
+  if (sceneIndex < 0) return BadInput("--scene: no scene '" + eng::Excerpt(opts.scene) + "'");
 
   if (opts.mode == app::Mode::Save) {
     const bool defaultDir = opts.dataDir.empty();
     const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
-    if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+    // A file that cannot be imported is refused before the store is opened or made.
+    if (opts.saveVerb == "import") {
+      std::string text;
+      if (!eng::ReadSmallFile(opts.saveFile, text, error))
+        return BadInput("save import: " + opts.saveFile + " " + error);
+    }
+    // show and export only read: they make no folder, no file and no table.
+    eng::StoreOptions storeOptions;
+    storeOptions.readOnly = opts.saveVerb == "show" || opts.saveVerb == "export";
+    std::error_code ec;
+    if (storeOptions.readOnly && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec))
+      return BadInput("data folder " + dataDir + " is not a folder");
+    const bool haveDir =
+        storeOptions.readOnly ? fs::is_directory(dataDir, ec) : PrepareDataDir(dataDir, defaultDir, error);
+    if (!storeOptions.readOnly && !haveDir) return BadInput(error);
     try {
-      auto store = eng::Store::Open(dataDir + "/prefs.sqlite");
+      auto store =
+          haveDir ? eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions) : eng::Store::OpenInMemory();
       return game::SaveCommand(opts.saveVerb, opts.saveFile, *store, std::cout, std::cerr);
     } catch (const eng::StoreError& e) {
       return BadInput(e.what());
@@ -156,9 +174,11 @@ int main(int argc, char** argv) {
 
   // Settings: the game's file, then the command line's overrides.
   auto settings = std::make_shared<eng::Settings>();
-  if (!game::LoadDefaultSettings(*settings, &error)) std::cerr << "brawlyard: " << error << " (using defaults)\n";
+  if (!game::LoadDefaultSettings(*settings, &error))
+    std::cerr << "brawlyard: " << error << " (using defaults)\n";
   for (auto& kv : opts.settings)
-    if (!settings->ApplyOverride(kv, &error)) return BadInput("--set " + kv + ": " + error);
+    if (!game::CheckSettingOverride(kv, &error) || !settings->ApplyOverride(kv, &error))
+      return BadInput("--set: " + error);
 
   // The script is read in full before anything runs, so a bad line changes nothing.
   eng::ScriptRunner script;
@@ -176,7 +196,11 @@ int main(int argc, char** argv) {
 
   std::shared_ptr<eng::Store> store;
   try {
-    store = eng::Store::Open(dataDir + "/prefs.sqlite");
+    // A store that fails its check is kept aside and play starts on a fresh one.
+    eng::StoreOptions storeOptions;
+    storeOptions.setAsideDamaged = true;
+    storeOptions.notice = [](const std::string& line) { std::cerr << "brawlyard: " << line << "\n"; };
+    store = eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions);
   } catch (const eng::StoreError& e) {
     return BadInput(e.what());
   }
@@ -208,7 +232,8 @@ int main(int argc, char** argv) {
   services.screen = {opts.width, opts.height};
   eng::World world(std::move(services));
   world.GetLog().AddSink([&](eng::LogLevel level, const std::string& line) {
-    if (logFile) logFile << line << "\n";
+    // Flushed line by line: a killed run keeps every line it wrote.
+    if (logFile) logFile << line << std::endl;
     if (level != eng::LogLevel::Info || opts.mode == app::Mode::Window) std::cerr << line << "\n";
   });
 
@@ -256,6 +281,10 @@ int main(int argc, char** argv) {
       std::cerr << "brawlyard: --state-out: " << opts.stateOut << " could not be written\n";
       return 1;
     }
+  }
+  if (rc == 0 && store->LastSaveFailed()) {
+    std::cerr << "brawlyard: the last save failed; this run's progress is not on disk\n";
+    return 3;
   }
   return rc;
 }

@@ -1,7 +1,10 @@
-// Arbitrary text as a save record: FromJson never crashes and what it accepts writes back to the
-// same record; loading it through the game never crashes, never changes the stored text, and
-// changes the game values only when the record was accepted (else a new game starts and the text
-// is kept aside). Whatever was loaded, prices and thresholds stay finite and the next save reads.
+// Arbitrary text as a save record. FromJson (the import's check) never crashes, accepts only records
+// within the shared ranges, and what it accepts writes back to the same record. LoadJson (the
+// loader) accepts the same records unchanged, and repairs a record outside the ranges into them;
+// loading through the game never crashes, never changes the stored text, and changes the game
+// values only when the record was loaded (else a new game starts and the text is kept aside).
+// Whatever was loaded, no value outside the ranges is kept, prices stay finite and the next save
+// reads back and imports.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Classes/SaveSystemNew.h"
 #include "GameValuesNew.h"
@@ -40,11 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const std::optional<GameDataNew> record = SaveSystemNew::FromJson(text, &error);
   if (record) {
+    Check(!OutOfRange(*record), "an accepted record is outside the ranges");
     const auto again = SaveSystemNew::FromJson(SaveSystemNew::ToJson(*record), nullptr);
     Check(again && *again == *record, "an accepted record does not read back the same");
   } else {
     Check(!error.empty(), "a refused record has no error line");
   }
+  std::vector<std::string> notes;
+  const std::optional<GameDataNew> repaired = SaveSystemNew::LoadJson(text, nullptr, &notes);
+  if (record)
+    Check(repaired && *repaired == *record && notes.empty(), "the loader changed an accepted record");
+  if (repaired) Check(!OutOfRange(*repaired), "the loader kept a value outside the ranges");
 
   std::shared_ptr<eng::Store> store(eng::Store::OpenInMemory());
   store->SetString(SaveSystemNew::gameDataKey, text);
@@ -59,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(store->GetString(SaveSystemNew::gameDataKey) == text, "loading changed the stored record");
   const GameValuesNew fresh;
-  if (record) {
-    Check(values.available, "an accepted record was not loaded");
-    Check(values.gold == record->gold && values.speedLevel == record->speedLevel &&
-              values.currentBattle == record->currentBattle && values.newReward == record->newReward,
-          "an accepted record was not copied");
-    Check(!store->HasKey(SaveSystemNew::CorruptKey(1)), "an accepted record was kept as damaged");
+  if (repaired) {
+    Check(values.available && values.gameData, "a readable record was not loaded");
+    Check(values.gold == repaired->gold && values.speedLevel == repaired->speedLevel &&
+              values.currentBattle == repaired->currentBattle && values.newReward == repaired->newReward,
+          "a loaded record was not copied");
+    Check(!store->HasKey(SaveSystemNew::CorruptKey(1)), "a readable record was kept as damaged");
   } else {
     Check(!values.available && !values.gameData, "a refused record was loaded");
     Check(values.gold == fresh.gold && values.speedLevel == fresh.speedLevel && values.level == fresh.level &&
@@ -81,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(Finite(values), "a game value is not finite");
   values.SaveNow();
   const auto saved = SaveSystemNew::FromJson(store->GetString(SaveSystemNew::gameDataKey), &error);
-  Check(saved.has_value(), "the next save does not read back");
-  if (!record) Check(saved->gold == 0 && saved->level == 1, "a new game saved someone else's values");
+  Check(saved.has_value(), "the next save does not read back and import");
+  if (!repaired) Check(saved->gold == 0 && saved->level == 1, "a new game saved someone else's values");
   return 0;
 }

@@ -1,5 +1,9 @@
 #include "GameApp.h"
 
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
 #include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
 #include "DataRoot.h"
@@ -9,6 +13,7 @@
 #include "Scenes/SoundCatalogue.h"
 #include "Scenes/SpriteCatalogue.h"
 #include "app/Settings.h"
+#include "app/Text.h"
 #include "input/Script.h"
 #include "physics/Physics.h"
 #include "scene/World.h"
@@ -50,6 +55,91 @@ void Install(eng::World& world, const LaunchConfig& config) {
   // The ad objects live across scene loads; a later copy (scene 0 makes them too) destroys itself.
   CreateAdObjects(world);
   RegisterScenes(world);
+}
+
+namespace {
+
+enum class SettingKind { Text, Number, Bool, TextList, OneOf };
+
+// Every setting the game reads, with the values it accepts. Adding one is one line.
+struct SettingRule {
+  const char* key;
+  SettingKind kind;
+  double low = 0, high = 0;  // Number
+  const char* choices = "";  // OneOf, '|' between the words
+};
+
+const SettingRule kSettingRules[] = {
+    {"net.probeUrl", SettingKind::Text},
+    {"net.timeoutSeconds", SettingKind::Number, 0.001, 600},
+    {"ads.appId", SettingKind::Text},
+    {"ads.splashId", SettingKind::Text},
+    {"ads.bannerId", SettingKind::Text},
+    {"ads.interId", SettingKind::Text},
+    {"ads.rewardIds", SettingKind::TextList},
+    {"ads.network.mode", SettingKind::OneOf, 0, 0, "fill|nofill|fail"},
+    {"ads.network.autoClose", SettingKind::Bool},
+    {"ads.network.fillDelay", SettingKind::Number, 0, 600},
+    {"ads.network.rewardedSeconds", SettingKind::Number, 0, 600},
+    {"ads.network.interstitialSeconds", SettingKind::Number, 0, 600},
+};
+
+std::string RangeText(double low, double high) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g to %g", low, high);
+  return buf;
+}
+
+}  // namespace
+
+bool CheckSettingOverride(const std::string& pair, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const size_t equals = pair.find('=');
+  if (equals == std::string::npos || equals == 0)
+    return fail("'" + eng::Excerpt(pair) + "' is not KEY=VALUE");
+  const std::string key = pair.substr(0, equals);
+  const std::string value = pair.substr(equals + 1);
+  const SettingRule* rule = nullptr;
+  for (const SettingRule& r : kSettingRules)
+    if (key == r.key) rule = &r;
+  if (!rule) {
+    std::string known;
+    for (const SettingRule& r : kSettingRules) known += (known.empty() ? "" : ", ") + std::string(r.key);
+    return fail("unknown setting '" + eng::Excerpt(key) + "' (known: " + known + ")");
+  }
+  const std::string got = " (got '" + eng::Excerpt(value) + "')";
+  switch (rule->kind) {
+    case SettingKind::Text:
+      if (value.empty()) return fail("setting '" + key + "' needs a text that is not empty");
+      return true;
+    case SettingKind::Number: {
+      const std::optional<double> v = eng::ParseNumber(value);
+      if (v && *v >= rule->low && *v <= rule->high) return true;
+      return fail("setting '" + key + "' needs a number from " + RangeText(rule->low, rule->high) + got);
+    }
+    case SettingKind::Bool:
+      if (value == "true" || value == "false" || value == "1" || value == "0") return true;
+      return fail("setting '" + key + "' needs true or false" + got);
+    case SettingKind::TextList: {
+      bool wrong = false;
+      eng::Settings probe([&wrong](const std::string&) { wrong = true; });
+      probe.Set(key, value);
+      probe.GetStringList(key);
+      if (!wrong) return true;
+      return fail("setting '" + key + "' needs a JSON list of texts, e.g. [\"a\",\"b\"]" + got);
+    }
+    case SettingKind::OneOf:
+      for (std::string_view rest = rule->choices; !rest.empty();) {
+        const size_t bar = rest.find('|');
+        if (rest.substr(0, bar) == value) return true;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      }
+      return fail("setting '" + key + "' needs one of " + rule->choices + got);
+  }
+  return true;
 }
 
 int FindScene(const std::string& s) {

@@ -22,6 +22,10 @@ struct LaunchConfig {
 // Loads the game's settings file (game/Data/settings.json) into `settings`; false with an error.
 bool LoadDefaultSettings(eng::Settings& settings, std::string* error);
 
+// Checks one command-line override against the settings the game reads: an unknown key or a value
+// the game would not use is false with one line in *error.
+bool CheckSettingOverride(const std::string& pair, std::string* error);
+
 // Registers the game's services and scene 0 (start) and scene 1 (playground) on the world.
 void Install(eng::World& world, const LaunchConfig& config);
 

@@ -6,6 +6,7 @@
 
 #include "MonsterNew.h"
 #include "PlatformNew.h"
+#include "app/Numbers.h"
 #include "input/Script.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
@@ -17,8 +18,8 @@ namespace {
 
 std::optional<int> Slot(const std::string& s) {
   auto v = eng::ParseNumber(s);
-  if (!v || *v != static_cast<double>(static_cast<int>(*v)) || *v < 0 || *v > 15) return std::nullopt;
-  return static_cast<int>(*v);
+  if (!v || *v != std::trunc(*v) || *v < 0 || *v > 15) return std::nullopt;
+  return eng::ToInt(*v);
 }
 
 PlatformNew* PlatformOf(eng::World& world, int slot) {

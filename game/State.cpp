@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "Classes/GameDataNew.h"
 #include "Classes/SaveSystemNew.h"
@@ -14,6 +15,7 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
+#include "app/Files.h"
 #include "json/Json.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -33,7 +35,7 @@ GameDataNew RecordNow(eng::World& world) {
                        values->Object().Get<MonsterSpawnerNew>());
   if (world.HasStore() && world.GetStore().HasKey(SaveSystemNew::gameDataKey))
     if (auto stored =
-            SaveSystemNew::FromJson(world.GetStore().GetString(SaveSystemNew::gameDataKey), nullptr))
+            SaveSystemNew::LoadJson(world.GetStore().GetString(SaveSystemNew::gameDataKey), nullptr, nullptr))
       return *stored;
   GameDataNew fresh;
   fresh.lastLogin = eng::FormatDateTime(world.Now());
@@ -49,8 +51,12 @@ std::optional<GameDataNew> StoredRecord(eng::Store& store, const std::string& ve
   }
   std::string error = "the stored value is not a text";
   std::optional<GameDataNew> record;
-  if (const auto* text = std::get_if<std::string>(&*stored)) record = SaveSystemNew::FromJson(*text, &error);
+  std::vector<std::string> notes;
+  if (const auto* text = std::get_if<std::string>(&*stored))
+    record = SaveSystemNew::LoadJson(*text, &error, &notes);
   if (!record) err << "save " << verb << ": the saved game is damaged: " << error << "\n";
+  // As the game would load it; what it repairs is said once.
+  for (const std::string& note : notes) err << "save " << verb << ": " << note << "\n";
   return record;
 }
 
@@ -76,6 +82,10 @@ std::string StateJson(eng::World& world) {
 int SaveCommand(const std::string& verb, const std::string& file, eng::Store& store, std::ostream& out,
                 std::ostream& err) {
   if (verb == "show") {
+    if (store.UnreadableValue(SaveSystemNew::gameDataKey)) {
+      err << "save show: the saved game is damaged: the stored row cannot be read\n";
+      return 2;
+    }
     if (!store.HasKey(SaveSystemNew::gameDataKey)) {
       out << "no saved game\n";
       return 0;
@@ -105,15 +115,12 @@ int SaveCommand(const std::string& verb, const std::string& file, eng::Store& st
     return 0;
   }
   if (verb == "import") {
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    if (!f) {
-      err << "save import: cannot read " << file << "\n";
+    std::string text, error;
+    if (!eng::ReadSmallFile(file, text, error)) {
+      err << "save import: " << file << " " << error << "\n";
       return 2;
     }
-    std::string error;
-    std::optional<GameDataNew> record = SaveSystemNew::FromJson(text.str(), &error);
+    std::optional<GameDataNew> record = SaveSystemNew::FromJson(text, &error);
     if (!record) {
       err << "save import: " << file << ": " << error << "\n";
       return 2;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Files.h"
+#include "app/Text.h"
 #include "compat/CharConv.h"
 #include "scene/World.h"
 
@@ -33,7 +35,7 @@ ScriptRunner::Check ScriptRunner::Numbers(size_t count) {
   return [count](const std::vector<std::string>& a) -> std::optional<std::string> {
     if (a.size() != count) return "takes " + std::to_string(count) + " numbers";
     for (auto& s : a)
-      if (!ParseNumber(s)) return "'" + s + "' is not a number";
+      if (!ParseNumber(s)) return "'" + Excerpt(s) + "' is not a number";
     return std::nullopt;
   };
 }
@@ -42,7 +44,8 @@ ScriptRunner::Check ScriptRunner::OneOf(std::vector<std::string> words) {
   return [words](const std::vector<std::string>& a) -> std::optional<std::string> {
     std::string list;
     for (auto& w : words) list += (list.empty() ? "" : "|") + w;
-    if (a.size() != 1 || std::find(words.begin(), words.end(), a[0]) == words.end()) return "takes one of " + list;
+    if (a.size() != 1 || std::find(words.begin(), words.end(), a[0]) == words.end())
+      return "takes one of " + list;
     return std::nullopt;
   };
 }
@@ -62,7 +65,8 @@ glm::vec2 Point(const ScriptLine& l) {
 }  // namespace
 
 ScriptRunner::ScriptRunner() {
-  Register("press", Numbers(2), Once([](World& w, const ScriptLine& l) { w.GetInput().FeedPress(Point(l)); }));
+  Register("press", Numbers(2),
+           Once([](World& w, const ScriptLine& l) { w.GetInput().FeedPress(Point(l)); }));
   Register("move", Numbers(2), Once([](World& w, const ScriptLine& l) { w.GetInput().FeedMove(Point(l)); }));
   Register("release", Args(0, 0), Once([](World& w, const ScriptLine&) { w.GetInput().FeedRelease(); }));
   Register("pause", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostPause(true); }));
@@ -93,15 +97,15 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
       throw ScriptError(fileName + ":" + std::to_string(number) + ": " + what);
     };
     auto secs = ParseNumber(tok[0]);
-    if (!secs || *secs < 0) fail("'" + tok[0] + "' is not a time in seconds");
+    if (!secs || *secs < 0) fail("'" + Excerpt(tok[0]) + "' is not a time in seconds");
     if (tok.size() < 2) fail("a verb is missing after the time");
     ScriptLine line{*secs, tok[1], {tok.begin() + 2, tok.end()}, number};
     auto it = verbs_.find(line.verb);
-    if (it == verbs_.end()) fail("unknown verb '" + line.verb + "'");
+    if (it == verbs_.end()) fail("unknown verb '" + Excerpt(line.verb) + "'");
     if (it->second.check)
       if (auto err = it->second.check(line.args)) fail(line.verb + " " + *err);
     if (!lines.empty() && line.seconds < lines.back().seconds)
-      fail("time " + tok[0] + " is earlier than the line before");
+      fail("time " + Excerpt(tok[0]) + " is earlier than the line before");
     lines.push_back(std::move(line));
   }
   lines_ = std::move(lines);
@@ -110,11 +114,9 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
 }
 
 void ScriptRunner::LoadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw ScriptError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  Load(ss.str(), path);
+  std::string text, error;
+  if (!ReadSmallFile(path, text, error)) throw ScriptError(path + ": " + error);
+  Load(text, path);
 }
 
 void ScriptRunner::BeforeFrame(World& world, double seconds) {

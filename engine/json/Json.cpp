@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace eng {
@@ -45,6 +46,37 @@ class ErrorPositionSax : public nlohmann::json_sax<Json> {
     position = pos;
     return false;
   }
+};
+
+// Builds nothing; finds the first member name given twice in the top-level object.
+class DuplicateMemberSax : public nlohmann::json_sax<Json> {
+ public:
+  std::optional<std::string> duplicate;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth_, true; }
+  bool key(string_t& name) override {
+    if (depth_ != 1) return true;
+    if (seen_.insert(name).second) return true;
+    duplicate = name;
+    return false;
+  }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return ++depth_, true; }
+  bool end_array() override { return --depth_, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  int depth_ = 0;
+  std::set<std::string> seen_;
 };
 
 std::string LineAndColumn(std::string_view text, std::size_t position) {
@@ -145,6 +177,16 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     if (error) *error = CleanMessage(e.what());
   }
   return std::nullopt;
+}
+
+std::optional<std::string> DuplicateMember(std::string_view text) {
+  DuplicateMemberSax sax;
+  try {
+    Json::sax_parse(text.begin(), text.end(), &sax);
+  } catch (const std::exception&) {
+    // Not JSON at all: there is no member to name.
+  }
+  return sax.duplicate;
 }
 
 bool ReadInt(const Json& obj, const char* key, int& out, std::string* err) {

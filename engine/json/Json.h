@@ -22,6 +22,10 @@ std::string DumpJson(const Json& value, int indent = -1);
 // null, sets it to one line naming the position and the reason. Throws nothing.
 std::optional<Json> ParseJson(std::string_view text, std::string* error);
 
+// The first member name given twice in the text's top-level object (a parse keeps only the last),
+// or nothing. Throws nothing.
+std::optional<std::string> DuplicateMember(std::string_view text);
+
 // Typed readers for record loaders. Each reads obj[key]; on success stores it in out and returns true.
 // On failure leaves out as it was, returns false and, if err is not null, sets it to one line such as
 // "member 'gold' is missing" or "member 'level' is not an integer".

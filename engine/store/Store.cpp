@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 2000;
-
 // The kind column holds the index of the value's alternative in Store::Value.
 enum Kind : int { kKindInt = 0, kKindFloat = 1, kKindString = 2 };
 static_assert(std::is_same_v<std::variant_alternative_t<kKindInt, Store::Value>, int>);
@@ -94,13 +92,31 @@ std::optional<Store::Value> RowValue(sqlite3_stmt* row) {
   }
 }
 
+// The bytes an unreadable row holds, as text: its text or blob column, else its numbers.
+std::string RawText(sqlite3_stmt* row) {
+  for (int col : {4, 2, 3}) {
+    const int type = sqlite3_column_type(row, col);
+    if (type == SQLITE_NULL) continue;
+    if (type == SQLITE_BLOB) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, col));
+      return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(row, col)))
+                   : std::string();
+    }
+    return ColumnText(row, col);
+  }
+  return {};
+}
+
 }  // namespace
 
 struct Store::Impl {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
-  StatementPtr begin, commit, rollback, upsert, erase, eraseAll;
+  StatementPtr begin, commit, rollback, upsert, erase, eraseAll, copyRow;
   std::map<std::string, Value, std::less<>> values;
+  // Rows on disk that hold no readable value, by key: their raw bytes.
+  std::map<std::string, std::string, std::less<>> unreadable;
+  bool readOnly = false;
   // Keys whose state in memory Save must write: an upsert when the key is in values, else a delete.
   std::set<std::string, std::less<>> dirty;
   bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
@@ -118,6 +134,13 @@ struct Store::Impl {
     }
     Touch(key);
   }
+  // A key for a copy of an unreadable row that no row and no pending change uses.
+  std::string AsideKey(const std::string& key) const {
+    for (int n = 1;; ++n) {
+      std::string name = key + ".unreadable." + std::to_string(n);
+      if (!values.count(name) && !unreadable.count(name) && !dirty.count(name)) return name;
+    }
+  }
   template <typename T>
   const T* Find(std::string_view key) const {
     auto it = values.find(key);
@@ -129,6 +152,27 @@ namespace {
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
   throw StoreError("cannot open store '" + path + "': " + reason);
+}
+
+// The file is a database but fails its check: it may be set aside instead of refused.
+struct StoreDamaged {
+  std::string reason;
+};
+
+// Runs PRAGMA integrity_check; throws StoreDamaged with its first finding when it is not "ok". The
+// store is a few pages, so the full check costs well under a millisecond; quick_check would miss an
+// index that no longer matches its table (what a -wal of another database leaves).
+void CheckIntegrity(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    throw StoreDamaged{sqlite3_errmsg(db)};
+  }
+  StatementPtr check(raw);
+  const int rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) throw StoreDamaged{sqlite3_errmsg(db)};
+  const std::string result = ColumnText(check.get(), 0);
+  if (result != "ok") throw StoreDamaged{result};
 }
 
 StatementPtr Prepare(sqlite3* db, const std::string& path, const char* sql) {
@@ -181,7 +225,7 @@ bool CheckSchema(sqlite3* db, const std::string& path) {
 
 // Refuses, before SQLite touches anything, paths it would fail on or create files for wrongly.
 // Returns whether the database file exists.
-bool CheckPath(const std::string& path) {
+bool CheckPath(const std::string& path, bool readOnly) {
   if (path.empty()) FailOpen(path, "the path is empty");
   fs::path file(path);
   fs::path folder = file.parent_path();
@@ -194,14 +238,16 @@ bool CheckPath(const std::string& path) {
   if (ec) FailOpen(path, "cannot inspect folder '" + folder.string() + "': " + ec.message());
   if (!fs::is_directory(folderStatus)) FailOpen(path, "'" + folder.string() + "' is not a folder");
   // The WAL and shared-memory files live beside the database, so the folder must be writable.
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  if (!readOnly && access(folder.c_str(), W_OK | X_OK) != 0) {
     FailOpen(path, "folder '" + folder.string() + "' is not writable");
   }
   fs::file_status fileStatus = fs::status(file, ec);
   if (fileStatus.type() == fs::file_type::not_found) return false;
   if (ec) FailOpen(path, "cannot inspect the file: " + ec.message());
   if (!fs::is_regular_file(fileStatus)) FailOpen(path, "it is not a regular file");
-  if (access(path.c_str(), R_OK | W_OK) != 0) FailOpen(path, "the file is not readable and writable");
+  if (readOnly && access(path.c_str(), R_OK) != 0) FailOpen(path, "the file is not readable");
+  if (!readOnly && access(path.c_str(), R_OK | W_OK) != 0)
+    FailOpen(path, "the file is not readable and writable");
   return true;
 }
 
@@ -210,49 +256,101 @@ void RemoveCreatedFiles(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
 }
 
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames the database's files that exist (from `suffixes`) to "<path>.<why>.N<suffix>", N the first
+// number no such file uses. Returns the new name of the first, or throws StoreError.
+std::string SetAside(const std::string& path, const char* why, std::initializer_list<const char*> suffixes) {
+  std::string base;
+  for (int n = 1;; ++n) {
+    base = path + "." + why + "." + std::to_string(n);
+    bool used = false;
+    for (const char* suffix : {"", "-wal", "-shm"}) used = used || Exists(base + suffix);
+    if (!used) break;
+  }
+  std::string first;
+  for (const char* suffix : suffixes) {
+    if (!Exists(path + suffix)) continue;
+    std::error_code ec;
+    fs::rename(path + suffix, base + suffix, ec);
+    if (ec) FailOpen(path, "cannot set '" + path + suffix + "' aside: " + ec.message());
+    if (first.empty()) first = base + suffix;
+  }
+  return first;
+}
+
+void Notice(const StoreOptions& options, const std::string& line) {
+  if (options.notice) {
+    options.notice(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<Store> Store::Open(const std::string& path) {
-  bool existed = CheckPath(path);
+std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& options) {
+  const bool readOnly = options.readOnly;
+  bool existed = CheckPath(path, readOnly);
   std::unique_ptr<Store> store(new Store());
   store->path_ = path;
   store->impl_ = std::make_unique<Impl>();
   Impl& impl = *store->impl_;
+  impl.readOnly = readOnly;
+  if (!existed && readOnly) return store;  // nothing on disk: an empty store that cannot save
+  if (!existed && Exists(path + "-wal")) {
+    // The database is gone but its log is not: SQLite would apply it to the new file or drop it.
+    const std::string aside = SetAside(path, "orphan", {"-wal", "-shm"});
+    Notice(options,
+           "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
+  }
   try {
     // An existing file is never created anew, so a file that is not ours is only read.
-    int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     impl.db.reset(raw);
     if (rc != SQLITE_OK) FailOpen(path, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3* db = raw;
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    // Until the file has passed its checks, closing must not write a -wal into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
+
+    bool hasTable = CheckSchema(db, path);
+    if (existed) CheckIntegrity(db);
+    if (readOnly && !hasTable) return store;
 
     // Everything up to here only read the file; now it becomes ours.
-    bool hasTable = CheckSchema(db, path);
-    {
-      StatementPtr mode = Prepare(db, path, "PRAGMA journal_mode=WAL");
-      if (sqlite3_step(mode.get()) != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal") {
-        FailOpen(path, std::string("cannot switch to WAL journal mode: ") + sqlite3_errmsg(db));
+    if (!readOnly) {
+      {
+        StatementPtr mode = Prepare(db, path, "PRAGMA journal_mode=WAL");
+        if (sqlite3_step(mode.get()) != SQLITE_ROW || ColumnText(mode.get(), 0) != "wal") {
+          FailOpen(path, std::string("cannot switch to WAL journal mode: ") + sqlite3_errmsg(db));
+        }
       }
+      ExecOpen(db, path, "PRAGMA synchronous=FULL");
+      if (!hasTable) ExecOpen(db, path, kCreateTable);
     }
-    ExecOpen(db, path, "PRAGMA synchronous=FULL");
-    if (!hasTable) ExecOpen(db, path, kCreateTable);
 
     StatementPtr rows = Prepare(db, path, "SELECT key, kind, ival, fval, sval FROM prefs");
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
       std::string key = ColumnText(rows.get(), 0);
       std::optional<Value> value = RowValue(rows.get());
       if (!value) {
-        // Left on disk untouched: a later set of the same key replaces it.
-        std::fprintf(stderr, "store '%s': key '%s' holds no valid value, skipped\n", path.c_str(),
-                     key.c_str());
+        // Left on disk untouched; a Save that writes the key first copies the row aside.
+        Notice(options, "store '" + path + "': key '" + key + "' holds no valid value, kept aside");
+        impl.unreadable.emplace(std::move(key), RawText(rows.get()));
         continue;
       }
       impl.values.emplace(std::move(key), std::move(*value));
     }
     if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+    if (readOnly) return store;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     impl.begin = Prepare(db, path, "BEGIN IMMEDIATE");
     impl.commit = Prepare(db, path, "COMMIT");
@@ -263,6 +361,16 @@ std::unique_ptr<Store> Store::Open(const std::string& path) {
                           "fval = excluded.fval, sval = excluded.sval");
     impl.erase = Prepare(db, path, "DELETE FROM prefs WHERE key = ?1");
     impl.eraseAll = Prepare(db, path, "DELETE FROM prefs");
+    impl.copyRow = Prepare(db, path,
+                           "INSERT INTO prefs(key, kind, ival, fval, sval) SELECT ?2, kind, ival, fval, sval "
+                           "FROM prefs WHERE key = ?1");
+  } catch (const StoreDamaged& damaged) {
+    store.reset();
+    const std::string what = "store '" + path + "' fails its check (" + damaged.reason + ")";
+    if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
+    const std::string aside = SetAside(path, "damaged", {"", "-wal", "-shm"});
+    Notice(options, what + "; kept aside as '" + aside + "', starting a fresh store");
+    return Open(path, options);
   } catch (const StoreError&) {
     store.reset();  // closes the database before its files are removed
     if (!existed) RemoveCreatedFiles(path);
@@ -336,6 +444,12 @@ std::optional<Store::Value> Store::Get(std::string_view key) const {
   return it->second;
 }
 
+std::optional<std::string> Store::UnreadableValue(std::string_view key) const {
+  auto it = impl_->unreadable.find(key);
+  if (it == impl_->unreadable.end()) return std::nullopt;
+  return it->second;
+}
+
 bool Store::HasPendingChanges() const {
   return impl_->clearAll || !impl_->dirty.empty();
 }
@@ -368,14 +482,26 @@ void Store::Save() {
   Impl& impl = *impl_;
   if (!HasPendingChanges()) return;
   sqlite3* db = impl.db.get();
+  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
   if (!db) {
     impl.dirty.clear();
     impl.clearAll = false;
     return;
   }
+  // Unreadable rows this Save writes over, and the keys their copies take.
+  std::vector<std::pair<std::string, std::string>> asides;
+  if (!impl.clearAll)
+    for (const auto& [key, raw] : impl.unreadable)
+      if (impl.dirty.count(key)) asides.emplace_back(key, impl.AsideKey(key));
+  lastSaveFailed_ = true;
   try {
     Run(db, impl.begin.get());
     if (impl.clearAll) Run(db, impl.eraseAll.get());
+    for (const auto& [key, aside] : asides) {
+      BindText(db, impl.copyRow.get(), 1, key);
+      BindText(db, impl.copyRow.get(), 2, aside);
+      Run(db, impl.copyRow.get());
+    }
     for (const std::string& key : impl.dirty) {
       auto it = impl.values.find(key);
       if (it == impl.values.end()) {
@@ -404,14 +530,23 @@ void Store::Save() {
     sqlite3_reset(impl.upsert.get());
     sqlite3_clear_bindings(impl.upsert.get());
     sqlite3_clear_bindings(impl.erase.get());
+    sqlite3_reset(impl.copyRow.get());
+    sqlite3_clear_bindings(impl.copyRow.get());
     if (!sqlite3_get_autocommit(db)) {
       sqlite3_step(impl.rollback.get());
       sqlite3_reset(impl.rollback.get());
     }
     throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
   }
+  if (impl.clearAll) impl.unreadable.clear();
+  for (const auto& [key, aside] : asides) {
+    auto node = impl.unreadable.extract(key);
+    node.key() = aside;
+    impl.unreadable.insert(std::move(node));
+  }
   impl.dirty.clear();
   impl.clearAll = false;
+  lastSaveFailed_ = false;
   if (impl.onCommit) impl.onCommit();
 }
 

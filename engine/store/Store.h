@@ -18,13 +18,27 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+struct StoreOptions {
+  // Reads only: creates no file or table, sets no journal mode; Save throws. A missing file opens as an
+  // empty store.
+  bool readOnly = false;
+  // A file that fails its check at open (PRAGMA integrity_check, e.g. a -wal left by another database):
+  // when set, it is renamed aside with its -wal and -shm (never deleted), one line says so, and a fresh
+  // store starts; otherwise Open throws.
+  bool setAsideDamaged = false;
+  int busyTimeoutMs = 2000;  // how long a Save waits for a lock held by another process
+  // Where the one-line notices go (a file set aside, a row that cannot be read); stderr when empty.
+  std::function<void(const std::string&)> notice;
+};
+
 class Store {
  public:
   using Value = std::variant<int, float, std::string>;
 
   // Opens or creates the database file. Throws StoreError with one clear line when the file cannot be
-  // opened, is not a database, or its table is not ours.
-  static std::unique_ptr<Store> Open(const std::string& path);
+  // opened, is not a database, fails its check, or its table is not ours. A -wal file whose database
+  // is gone is renamed aside before a new database is made (SQLite would otherwise apply or drop it).
+  static std::unique_ptr<Store> Open(const std::string& path, const StoreOptions& options = {});
   // A store that lives in memory only (tests, simulations). Save() succeeds and keeps nothing.
   static std::unique_ptr<Store> OpenInMemory();
   ~Store();
@@ -44,10 +58,17 @@ class Store {
   std::vector<std::string> Keys() const;
   std::optional<Value> Get(std::string_view key) const;
 
+  // A row on disk whose value cannot be read (a damaged kind, a blob): its raw bytes as text, or
+  // nothing. Such a row is never overwritten: the first Save that writes its key first copies the row,
+  // as it is, to "<key>.unreadable.N" (the first free N).
+  std::optional<std::string> UnreadableValue(std::string_view key) const;
+
   // Commits all pending changes in one transaction. Throws StoreError when the commit fails; memory
   // keeps the changes so a later Save can retry.
   void Save();
   bool HasPendingChanges() const;
+  // Whether the latest Save failed (false until a Save is tried).
+  bool LastSaveFailed() const { return lastSaveFailed_; }
   // Runs after every commit that wrote to the file (a browser page copies the file to lasting storage
   // then). One callback; a later call replaces it.
   void OnCommit(std::function<void()> callback);
@@ -58,6 +79,7 @@ class Store {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace eng

@@ -1,4 +1,5 @@
-// Scene 1 parts of the scene flow: the home button, the no-internet strip and the quit confirmation.
+// Scene 1 parts of the scene flow: the home button, the no-internet strip, the failing-saves notice
+// and the quit confirmation.
 #include "Scenes/SceneFlowUi.h"
 
 #include "HomeButtonNew.h"
@@ -6,6 +7,7 @@
 #include "NoInternetNew.h"
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
+#include "SaveFailureNotice.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/UiKit.h"
@@ -49,6 +51,20 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
          {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f)
       .onClick.AddListener([&noInternet] { noInternet.Retry(); });
   strip.SetActive(false);
+
+  // The failing-saves notice, in the offline strip's band (drawn over its message: it matters more)
+  // and clear of its RETRY button; it takes no presses.
+  constexpr float kRetryRoom = 214.f;
+  auto& saveNoticeObj = Node(canvasObj, "SaveNotice");
+  saveNoticeObj.Add<SaveFailureNotice>();
+  auto& saveNotice =
+      Backdrop(saveNoticeObj, "SaveNoticePanel",  // child 0
+               Span(eng::anchor::kTopRow, {-kRetryRoom * 0.5f, -layout::kStripTop},
+                    {-2.f * layout::kEdge - kRetryRoom, layout::kStripHeight}, eng::anchor::kTop),
+               {0.55f, 0.35f, 0.05f, 1.f}, layout::kStripHeight * 0.5f)
+          .Object();
+  Label(saveNotice, "SaveNoticeText", "Saving failed: progress is not stored yet", {32.f, kWhite, 2.f});
+  saveNotice.SetActive(false);
 
   // The quit confirmation, opened and closed by the back key.
   auto& quitObj = Node(canvasObj, "QuitScreen");

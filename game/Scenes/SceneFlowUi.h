@@ -16,7 +16,8 @@ void BuildStartScene(eng::World& world);
 
 // Scene 1: "SceneFlowCanvas" with "HomeButton" (HomeButtonNew; under refs.playgroundUI when that is
 // built already, so it hides with the playground screen), "NoInternet" (NoInternetNew, its panel
-// "NoInternetPanel" a strip at the top with "RetryButton") and "QuitScreen" (QuitScreenNew and
+// "NoInternetPanel" a strip at the top with "RetryButton"), "SaveNotice" (SaveFailureNotice, its
+// panel "SaveNoticePanel" shown while saves fail) and "QuitScreen" (QuitScreenNew and
 // QuitGameNew, its panel "QuitPanel" with "QuitButton" and "QuitCancelButton"). Needs
 // refs.gameManager for the home button's field map.
 void BuildSceneFlowUi(eng::World& world, SceneRefs& refs);

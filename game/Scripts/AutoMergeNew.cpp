@@ -11,6 +11,7 @@
 #include "PlatformNew.h"
 #include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
+#include "app/Numbers.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
@@ -47,8 +48,8 @@ void ShowLabel(eng::UiText* text, bool shown, const std::string& value) {
 std::string AutoMergeNew::FormatTime(float t) {
   if (!std::isfinite(t) || t < 0.f) t = 0.f;
   t = std::min(t, kMaxShown);
-  const int minutes = static_cast<int>(std::floor(t / 60.f));
-  const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.f)));
+  const int minutes = eng::ToInt(t / 60.f, eng::Rounding::Down);
+  const int seconds = eng::ToInt(std::fmod(t, 60.f), eng::Rounding::Down);
   char buf[24];
   std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds);
   return buf;
@@ -112,11 +113,11 @@ void AutoMergeNew::OnFrame() {
   mergeShown = mergeTimer > 0.f;
   speedShown = speedTimer > 0.f;
   // The labels change once a second: format only then.
-  if (const int whole = static_cast<int>(std::min(mergeTimer, kMaxShown)); whole != mergeTextSecond_) {
+  if (const int whole = eng::ToInt(std::min(mergeTimer, kMaxShown)); whole != mergeTextSecond_) {
     mergeTextSecond_ = whole;
     mergeTimeText = FormatTime(mergeTimer);
   }
-  if (const int whole = static_cast<int>(std::min(speedTimer, kMaxShown)); whole != speedTextSecond_) {
+  if (const int whole = eng::ToInt(std::min(speedTimer, kMaxShown)); whole != speedTextSecond_) {
     speedTextSecond_ = whole;
     speedTimeText = FormatTime(speedTimer);
   }

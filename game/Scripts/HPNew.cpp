@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "BattleFieldNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "ui/UiGraphic.h"
 
@@ -24,7 +25,7 @@ float Ratio(float hp, float maxHp) {
 }  // namespace
 
 std::string HPNew::HpText(float hp, float maxHp) {
-  const long shown = hp > 0 ? static_cast<long>(std::trunc(hp)) : 0;
+  const long shown = hp > 0 ? eng::ToInt<long>(hp) : 0;
   char max[32];
   // A float's general form: up to 7 significant digits, then an exponent (4520000, 4.52E+07).
   std::snprintf(max, sizeof max, "%.7G", static_cast<double>(maxHp));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameValuesNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
@@ -32,5 +33,5 @@ void InactiveTimerNew::OnFrame() {
   const bool show = left >= 0.f && left <= kWarnSeconds;
   if (notice && notice->ActiveSelf() != show) notice->SetActive(show);
   if (show && label)
-    label->text = "Ad in " + std::to_string(static_cast<int>(std::ceil(std::max(left, 0.01f))));
+    label->text = "Ad in " + std::to_string(eng::ToInt(std::max(left, 0.01f), eng::Rounding::Up));
 }

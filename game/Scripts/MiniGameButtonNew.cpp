@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "UiManagerMainNew.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 
 std::string MiniGameButtonNew::Countdown(float seconds) {
-  const int s = std::isfinite(seconds) && seconds > 0 ? static_cast<int>(std::ceil(seconds)) : 0;
+  const int s = seconds > 0 ? eng::ToInt(seconds, eng::Rounding::Up) : 0;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d", s / 60, s % 60);
   return buf;

@@ -9,6 +9,7 @@
 #include "MonsterNew.h"
 #include "NewRewardNew.h"
 #include "UpgradeButtonBase.h"
+#include "app/Numbers.h"
 #include "audio/AudioClip.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -19,7 +20,7 @@ OfflineRewardManager* OfflineRewardManager::instance = nullptr;
 
 namespace {
 std::string AwayText(double seconds) {
-  const int minutes = static_cast<int>(seconds / 60);
+  const int minutes = eng::ToInt(seconds / 60);
   char buf[48];
   if (minutes >= 60)
     std::snprintf(buf, sizeof buf, "You were away %dh %02dm", minutes / 60, minutes % 60);
@@ -75,7 +76,7 @@ void OfflineRewardManager::ShowOfflineEarning(const std::string& lastLogin,
   if (awayText) awayText->text = AwayText(seconds);
   if (screen) screen->SetActive(true);
   world.GetLog().Info("Offline earning " + GameValuesNew::FormatNumber(amount) + " for " +
-                      std::to_string(static_cast<long>(seconds)) + " s away");
+                      std::to_string(eng::ToInt<long>(seconds)) + " s away");
 }
 
 bool OfflineRewardManager::Collect(int multiplier) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MonsterSpawnerNew.h"
+#include "app/Numbers.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 
@@ -44,6 +45,6 @@ void ProgressBarNew::OnFrame() {
   if (label) {
     const float left =
         subject ? std::max(subject->speed - (GetWorld().GetTime().time - lastSpawnTime), 0.f) : 0.f;
-    label->text = full ? "FULL" : std::to_string(static_cast<int>(std::ceil(left))) + "s";
+    label->text = full ? "FULL" : std::to_string(eng::ToInt(left, eng::Rounding::Up)) + "s";
   }
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "store/Store.h"
 #include "support/RunExe.h"
 
 namespace {
@@ -11,14 +15,16 @@ namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
 
-int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+int Lines(const std::string& s) {
+  return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 TEST(CommandLine, HelpListsEveryFlag) {
   auto r = RunBrawlyard("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag : {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size",
-                           "--data-dir", "--data-root", "--script", "--state-out", "--log", "--ads", "--net",
-                           "save show", "--display-hz"})
+  for (const char* flag :
+       {"--headless", "--offscreen", "--seconds", "--scene", "--fps", "--seed", "--size", "--data-dir",
+        "--data-root", "--script", "--state-out", "--log", "--ads", "--net", "save show", "--display-hz"})
     EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -42,6 +48,22 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
       {"--headless --seconds 1 --scene 7", "no scene '7'"},
       {"save frob", "unknown command 'frob'"},
       {"save import", "missing FILE"},
+      // Every number has a range: these once ran no frame, or never ended.
+      {"--headless --seconds 1e300", "--seconds needs a number of seconds from 0 to 86400 (got '1e300')"},
+      {"--headless --seconds 1e17", "--seconds needs a number of seconds from 0 to 86400"},
+      {"--headless --seconds nan", "--seconds"},
+      {"--headless --seconds 1 --fps 1001", "--fps needs a whole number from 1 to 1000"},
+      {"--headless --seconds 1 --seed -1", "--seed needs a whole number from 0"},
+      // Only regular files of a few MB are read.
+      {"--headless --seconds 1 --script " + dir.path.string(), ": is a folder"},
+      {"--headless --seconds 1 --script /dev/zero", "/dev/zero: is not a regular file"},
+      {"save import /dev/zero", "/dev/zero is not a regular file"},
+      // Settings the game does not read, and values it would not use.
+      {"--headless --seconds 1 --set net.timeoutSeconds=nan", "setting 'net.timeoutSeconds' needs a number"},
+      {"--headless --seconds 1 --set net.timeoutSeconds=-1", "setting 'net.timeoutSeconds' needs a number"},
+      {"--headless --seconds 1 --set net.timeoutSeconds=abc", "(got 'abc')"},
+      {"--headless --seconds 1 --set ads.network.mode=sometimes", "needs one of fill|nofill|fail"},
+      {"--headless --seconds 1 --set no.such.key=1", "unknown setting 'no.such.key'"},
       {"--headless --seconds 1 --data-root /nonexistent", "--data-root /nonexistent holds no settings.json"},
   };
   for (const auto& c : cases) {
@@ -50,14 +72,102 @@ TEST(CommandLine, BadInputIsOneLineAndExitTwoWithNothingWritten) {
     EXPECT_EQ(Lines(r.output), 1) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
-  auto script = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
+  auto script =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "bad.script"));
   EXPECT_EQ(script.code, 2);
   EXPECT_NE(script.output.find("bad.script:2: unknown verb 'wiggle'"), std::string::npos) << script.output;
-  auto args = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
+  auto args =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " + (dir / "args.script"));
   EXPECT_EQ(args.code, 2);
   EXPECT_NE(args.output.find("args.script:1: press takes 2 numbers"), std::string::npos) << args.output;
+  // A huge, binary script line is quoted as a short printable excerpt.
+  std::string line = "0 ";
+  line += std::string(3 << 20, '\x01');
+  test::WriteFile(dir / "binary.script", line + " 1 2\n");
+  auto binary = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --script " +
+                             (dir / "binary.script"));
+  EXPECT_EQ(binary.code, 2);
+  EXPECT_EQ(Lines(binary.output), 1);
+  EXPECT_LT(binary.output.size(), 200u + (dir / "binary.script").size()) << binary.output.substr(0, 300);
+  EXPECT_NE(binary.output.find("unknown verb '\\x01\\x01"), std::string::npos)
+      << binary.output.substr(0, 300);
+  EXPECT_EQ(binary.output.find('\x01'), std::string::npos);
   // The rejected runs never got as far as the store.
   EXPECT_FALSE(fs::exists(dir / "d/prefs.sqlite"));
+}
+
+TEST(CommandLine, ReadOnlySaveCommandsWriteNothing) {
+  TempDir dir;
+  auto missing = RunBrawlyard("save show --data-dir " + (dir / "none"));
+  EXPECT_EQ(missing.code, 0) << missing.output;
+  EXPECT_NE(missing.output.find("no saved game"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  fs::create_directory(dir / "d");
+  test::WriteFile(dir / "d/prefs.sqlite", "");
+  for (const char* verb : {"save show", "save export x.json"}) {
+    RunBrawlyard(std::string(verb) + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(fs::file_size(dir / "d/prefs.sqlite"), 0u) << verb;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "d"), fs::directory_iterator()), 1) << verb;
+  }
+}
+
+TEST(CommandLine, ARunWhoseLastSaveFailedExitsThree) {
+  TempDir dir;
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d")).code, 0);
+  auto sql = [&](const char* statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "d/prefs.sqlite").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  sql("CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); "
+      "END;");
+  auto failed = RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d"));
+  EXPECT_EQ(failed.code, 3) << failed.output;
+  EXPECT_NE(failed.output.find("the last save failed"), std::string::npos) << failed.output;
+  sql("DROP TRIGGER full");
+  EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d")).code, 0);
+}
+
+TEST(CommandLine, ADamagedStoreIsKeptAsideForPlayAndRefusedBySaveCommands) {
+  TempDir dir;
+  fs::create_directory(dir / "d");
+  const std::string path = dir / "d/prefs.sqlite";
+  // A backup copied over the store while the newer store's -wal stayed beside it.
+  {
+    auto older = eng::Store::Open(dir / "older.sqlite");
+    for (int i = 0; i < 200; ++i) older->SetString("old" + std::to_string(i), std::string(300, 'o'));
+    older->Save();
+  }
+  {
+    auto newer = eng::Store::Open(path);
+    for (int i = 0; i < 50; ++i) newer->SetString("new" + std::to_string(i), std::string(500, 'n'));
+    newer->Save();
+  }
+  {
+    auto newer = eng::Store::Open(path);
+    for (int i = 0; i < 50; i += 3) newer->SetString("new" + std::to_string(i), std::string(700, 'm'));
+    newer->Save();
+    fs::copy_file(path + "-wal", dir / "stale-wal");
+  }
+  fs::copy_file(dir / "older.sqlite", path, fs::copy_options::overwrite_existing);
+  fs::copy_file(dir / "stale-wal", path + "-wal", fs::copy_options::overwrite_existing);
+
+  test::WriteFile(dir / "x.json", "{}");
+  for (const std::string& verb :
+       std::vector<std::string>{"save show", "save import " + (dir / "x.json"), "save reset"}) {
+    auto refused = RunBrawlyard(verb + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(refused.code, 2) << verb << "\n" << refused.output;
+    EXPECT_NE(refused.output.find("fails its check"), std::string::npos) << refused.output;
+  }
+  auto played = RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d"));
+  EXPECT_EQ(played.code, 0) << played.output;
+  EXPECT_NE(played.output.find("kept aside as '" + path + ".damaged.1', starting a fresh store"),
+            std::string::npos)
+      << played.output;
+  EXPECT_TRUE(fs::exists(path + ".damaged.1"));
+  EXPECT_TRUE(fs::exists(path + ".damaged.1-wal"));
+  EXPECT_EQ(RunBrawlyard("save show --data-dir " + (dir / "d")).code, 0);
 }
 
 // The game's data is found beside the executable, not at a path baked in at build time: a copy laid
@@ -67,8 +177,9 @@ TEST(CommandLine, GameFindsItsDataBesideTheExecutable) {
   fs::create_directories(dir.path / "bin");
   fs::copy_file(BRAWLYARD_EXE, dir.path / "bin/brawlyard");
   fs::permissions(dir.path / "bin/brawlyard", fs::perms::owner_all);
-  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " + (dir / "bin/brawlyard") +
-                          " --headless --seconds 0.5 --data-dir " + (dir / "save") + " 2>&1";
+  const std::string run = "cd " + dir.path.string() + " && env -u BRAWLYARD_DATA_ROOT " +
+                          (dir / "bin/brawlyard") + " --headless --seconds 0.5 --data-dir " + (dir / "save") +
+                          " 2>&1";
   auto alone = test::RunShell(run);
   EXPECT_EQ(alone.code, 0) << alone.output;
   EXPECT_NE(alone.output.find("game data folder not found"), std::string::npos) << alone.output;
@@ -105,7 +216,8 @@ TEST(CommandLine, DataFolderThatIsAFileOrStoreThatIsNoDatabaseIsRefusedUntouched
 
 TEST(CommandLine, HeadlessRunWritesAStateObject) {
   TempDir dir;
-  auto r = RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
+  auto r =
+      RunBrawlyard("--headless --seconds 1 --data-dir " + (dir / "d") + " --state-out " + (dir / "s.json"));
   ASSERT_EQ(r.code, 0) << r.output;
   const std::string state = test::ReadFile(dir / "s.json");
   ASSERT_FALSE(state.empty());

@@ -318,7 +318,7 @@ TEST_F(GameValues, RecordOutsideTheTablesIsKeptWithin) {
   r.currentBattle = 100000;
   r.highestMonsterLevel = 999;
   r.monstersOnField[3] = 77;
-  r.monstersOnField[4] = -2;  // empty, as the map loader reads it
+  r.monstersOnField[4] = -2;
   SaveRecord(r);
   Make();
   Step(2);
@@ -329,7 +329,11 @@ TEST_F(GameValues, RecordOutsideTheTablesIsKeptWithin) {
   EXPECT_EQ(values->currentBattle, collections.EnemyCount());
   EXPECT_EQ(collections.highestMonsterLevel, collections.AllyLevelCount());
   EXPECT_EQ(values->gameData->monstersOnField[3], collections.AllyLevelCount());
-  EXPECT_EQ(values->gameData->monstersOnField[4], -2);
+  EXPECT_EQ(values->gameData->monstersOnField[4], 0);  // an empty platform
+  EXPECT_TRUE(
+      world->GetLog().Contains("Game data: member 'speedLevel' is -5, outside 1..1000000; kept at 1"));
+  EXPECT_TRUE(world->GetLog().Contains(
+      "Game data: member 'monstersOnField[4]' is -2, outside 0..1000000; kept at 0"));
   EXPECT_TRUE(world->GetLog().Contains("Game data: monsterLevel 1000 is outside 1.." +
                                        std::to_string(collections.AllyLevelCount()) + "; kept at " +
                                        std::to_string(collections.AllyLevelCount())));

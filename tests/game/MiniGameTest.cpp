@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "MiniGameButtonNew.h"
 #include "UiManagerMainNew.h"
 #include "game/FortuneWheelFixture.h"
@@ -47,8 +49,16 @@ TEST(MiniGameCountdown, ReadsWholeSecondsRoundedUp) {
   struct Case {
     float seconds;
     const char* text;
-  } cases[] = {{600.f, "10:00"}, {599.01f, "10:00"}, {61.f, "01:01"},
-               {0.2f, "00:01"},  {0.f, "00:00"},     {-0.01f, "00:00"}};
+  } cases[] = {{600.f, "10:00"},
+               {599.01f, "10:00"},
+               {61.f, "01:01"},
+               {0.2f, "00:01"},
+               {0.f, "00:00"},
+               {-0.01f, "00:00"},
+               // Beyond an int's seconds: the largest int, not undefined behaviour.
+               {3e38f, "35791394:07"},
+               {std::numeric_limits<float>::infinity(), "35791394:07"},
+               {std::numeric_limits<float>::quiet_NaN(), "00:00"}};
   for (const Case& c : cases) EXPECT_EQ(MiniGameButtonNew::Countdown(c.seconds), c.text) << c.seconds;
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "MonsterCollectionsNew.h"
 #include "json/Json.h"
 #include "store/Store.h"
+#include "support/RunExe.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -29,7 +32,7 @@ GameDataNew SampleRecord() {
   r.nextIncomePrice = 1485000;
   r.currentBattle = 7;
   r.soundOn = false;
-  r.newReward = -2.5;
+  r.newReward = 2.5;
   r.highestMonsterLevel = 6;
   r.monstersOnField[4] = 1;
   r.monstersOnField[7] = 6;
@@ -37,7 +40,7 @@ GameDataNew SampleRecord() {
   r.timeToMiniGame = 0.3f;
   r.mergeTimer = 29.75f;
   r.speedTimer = 1e-7f;
-  r.freespinTimer = 3.4e38f;
+  r.freespinTimer = 34000.5f;
   r.lastLogin = "2026-12-29 12:00:00";
   return r;
 }
@@ -48,9 +51,9 @@ TEST(SaveRecord, JsonTextKeepsMemberOrderAndSixteenSlots) {
       R"({"speedLevel":2,"monsterLevel":3,"incomeLevel":4,"gold":1234.5,"nextEXP":2500.0,)"
       R"("currentEXP":0.3333333333333333,"level":2,"reward":750.0000298023224,"nextSpeedPrice":60000.0,)"
       R"("nextMonsterPrice":323999.96875,"nextIncomePrice":1485000.0,"currentBattle":7,"soundOn":false,)"
-      R"("newReward":-2.5,"highestMonsterLevel":6,"monstersOnField":[0,0,0,0,1,0,0,6,0,2,0,0,0,0,0,0],)"
+      R"("newReward":2.5,"highestMonsterLevel":6,"monstersOnField":[0,0,0,0,1,0,0,6,0,2,0,0,0,0,0,0],)"
       R"("timeToMiniGame":0.30000001192092896,"mergeTimer":29.75,"speedTimer":1.0000000116860974e-07,)"
-      R"("freespinTimer":3.3999999521443642e+38,"lastLogin":"2026-12-29 12:00:00"})");
+      R"("freespinTimer":34000.5,"lastLogin":"2026-12-29 12:00:00"})");
 }
 
 TEST(SaveRecord, ReadsBackExactly) {
@@ -120,22 +123,26 @@ TEST(SaveRecord, NonFiniteNumbersAreNeverWritten) {
   r.mergeTimer = -std::numeric_limits<float>::infinity();
   r.freespinTimer = std::nanf("");
   std::vector<std::string> clamped;
-  auto back = SaveSystemNew::FromJson(SaveSystemNew::ToJson(r, -1, &clamped), nullptr);
+  auto back = eng::ParseJson(SaveSystemNew::ToJson(r, -1, &clamped), nullptr);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->gold, std::numeric_limits<double>::max());
-  EXPECT_EQ(back->nextEXP, 0);
-  EXPECT_EQ(back->newReward, std::numeric_limits<double>::lowest());
-  EXPECT_EQ(back->mergeTimer, std::numeric_limits<float>::lowest());
-  EXPECT_EQ(back->freespinTimer, 0.f);
+  EXPECT_EQ((*back)["gold"].get<double>(), std::numeric_limits<double>::max());
+  EXPECT_EQ((*back)["nextEXP"].get<double>(), 0);
+  EXPECT_EQ((*back)["newReward"].get<double>(), std::numeric_limits<double>::lowest());
+  EXPECT_EQ((*back)["mergeTimer"].get<float>(), std::numeric_limits<float>::lowest());
+  EXPECT_EQ((*back)["freespinTimer"].get<float>(), 0.f);
   EXPECT_EQ(clamped,
             (std::vector<std::string>{"gold", "nextEXP", "newReward", "mergeTimer", "freespinTimer"}));
 
   auto store = eng::Store::OpenInMemory();
   eng::Log log;
   ASSERT_TRUE(SaveSystemNew::SaveRecord(r, *store, &log));
-  EXPECT_TRUE(log.Contains("Save: member 'gold' was not finite; clamped"));
+  // Saved within the ranges, so the record also passes an import's check.
+  EXPECT_TRUE(
+      log.Contains("Save: member 'gold' is inf, outside 0..1.7976931348623157e+308; kept at "
+                   "1.7976931348623157e+308"));
+  EXPECT_TRUE(log.Contains("Save: member 'mergeTimer' is -inf, outside 0..86400; kept at 0"));
   EXPECT_TRUE(log.Contains("Game saved"));
-  EXPECT_TRUE(SaveSystemNew::LoadGame(*store, &log));
+  EXPECT_TRUE(SaveSystemNew::FromJson(store->GetString("gameData"), nullptr));
 }
 
 class SaveStore : public ::testing::Test {
@@ -254,6 +261,53 @@ TEST_F(SaveGameWorld, DamagedRecordNeverCostsThePlayersCopy) {
   EXPECT_TRUE(values->available);
   EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), damaged);
   EXPECT_FALSE(store->HasKey(SaveSystemNew::CorruptKey(2)));
+}
+
+}  // namespace
+
+namespace {
+
+// A store on disk whose "gameData" row SQL wrote directly, as a damaged or foreign file holds it.
+class UnreadableRecord : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  std::string path = dir / "prefs.sqlite";
+  void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(UnreadableRecord, IsKeptAsideBeforeTheNewGameSavesOverIt) {
+  struct Case {
+    const char* row;  // kind, ival, fval, sval
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"2, NULL, NULL, x'7b22676f6c64223a357d'", "{\"gold\":5}"},  // a blob
+      {"9, NULL, NULL, '{\"gold\":6}'", "{\"gold\":6}"},           // a damaged kind
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(path);
+    eng::Store::Open(path);
+    Sql(std::string("INSERT INTO prefs VALUES('gameData', ") + c.row + ")");
+    {
+      auto store = eng::Store::Open(path, eng::StoreOptions{false, false, 2000, [](const std::string&) {}});
+      eng::Log log;
+      EXPECT_FALSE(SaveSystemNew::LoadGame(*store, &log));
+      EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), c.kept) << c.row;
+      EXPECT_TRUE(
+          log.Contains("Game data damaged (the stored row cannot be read); kept as gameData.corrupt.1, "
+                       "starting a new game"));
+      ASSERT_TRUE(SaveSystemNew::SaveRecord(GameDataNew(), *store, &log));
+    }
+    auto store = eng::Store::Open(path, eng::StoreOptions{false, false, 2000, [](const std::string&) {}});
+    EXPECT_TRUE(SaveSystemNew::FromJson(store->GetString("gameData"), nullptr));
+    EXPECT_EQ(store->GetString(SaveSystemNew::CorruptKey(1)), c.kept);
+    EXPECT_EQ(store->UnreadableValue("gameData.unreadable.1"), c.kept) << "the row itself, as it was";
+  }
 }
 
 }  // namespace

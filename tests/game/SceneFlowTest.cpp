@@ -1,5 +1,6 @@
 // Loading screen, quit, quit screen and the home/retry saves.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/SaveSystemNew.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
 #include "LoadPlayGround.h"
@@ -14,6 +16,7 @@
 #include "NoInternetNew.h"
 #include "QuitGameNew.h"
 #include "QuitScreenNew.h"
+#include "SaveFailureNotice.h"
 #include "Scenes/SceneFlowUi.h"
 #include "Scenes/Scenes.h"
 #include "app/Settings.h"
@@ -284,6 +287,56 @@ TEST_F(SceneFlowUi, BackKeyOpensAndClosesTheQuitScreenWhoseButtonQuits) {
   while (!world->QuitRequested() && world->GetTime().time < clickedAt + 1.f) Step();
   EXPECT_TRUE(world->QuitRequested());
   EXPECT_NEAR(world->GetTime().time - clickedAt, 0.3f, 2 * kDt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneFlowUi, FailingSavesShowANoticeWhilePlayGoesOnAndTheNextSavePointRetries) {
+  RunUntil(1.f);
+  auto* notice = world->Find("SaveNotice")->Get<SaveFailureNotice>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->Shown());
+  {
+    // A full disk, as far as the store can tell: every write of the record is refused.
+    auto disk = Disk();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER full BEFORE INSERT ON prefs WHEN NEW.key = 'gameData' "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  world->PostPause(true);
+  Step(2);
+  world->PostPause(false);
+  Step(2);
+  EXPECT_TRUE(notice->Shown());
+  EXPECT_TRUE(world->GetStore().LastSaveFailed());
+  EXPECT_FALSE(Disk()->HasKey("gameData"));
+  // The notice takes no presses: the screen under it is still reachable.
+  const eng::SceneObject* panel = world->Find("SaveNoticePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->Get<eng::UiImage>()->raycastTarget);
+
+  const double gold = GameValuesNew::values->gold;
+  RunUntil(5.f);
+  EXPECT_GT(GameValuesNew::values->gold, gold) << "play goes on";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER full", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  world->PostFocus(false);
+  Step(2);
+  EXPECT_FALSE(notice->Shown());
+  auto saved = SaveSystemNew::FromJson(Disk()->GetString("gameData"), nullptr);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->gold, GameValuesNew::values->gold);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "State.h"
+#include "app/Files.h"
+#include "app/Log.h"
 #include "headless/HeadlessRunner.h"
 #include "json/Json.h"
 #include "physics/Physics.h"
@@ -210,7 +212,10 @@ TEST_F(SaveCommands, BadInputIsRefusedAndChangesNothing) {
       {"import", Write("bad.json", bad), "member 'gold' is not a number"},
       {"import", Write("short.json", "{\"speedLevel\":1}"), "member 'monsterLevel' is missing"},
       {"import", Write("empty.json", ""), "parse error"},
-      {"import", dir + "/missing.json", "cannot read"},
+      {"import", dir + "/missing.json", "does not exist"},
+      {"import", "/dev/zero", "is not a regular file"},  // would read forever
+      {"import", dir, "is a folder"},
+      {"import", Write("huge.json", std::string(eng::kMaxInputFileBytes + 1, ' ')), "is larger than 4 MB"},
       {"import", "", "save import: needs a FILE"},
       {"export", "", "save export: needs a FILE"},
       {"export", dir + "/no/such/dir/x.json", "cannot write"},
@@ -230,3 +235,69 @@ TEST_F(SaveCommands, BadInputIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record the game can hold, with one member set to `value` (or the text edited by `edit`).
+struct RangeCase {
+  const char* member;    // named in the refusal
+  std::string json;      // the record's text
+  const char* loadedAs;  // the member as the loader keeps it, in a log line's words
+};
+
+std::vector<RangeCase> RangeCases() {
+  GameDataNew r;
+  r.lastLogin = "2026-12-29 12:00:00";
+  auto with = [&](const char* member, eng::Json value) {
+    eng::Json j = *eng::ParseJson(SaveSystemNew::ToJson(r), nullptr);
+    j[member] = std::move(value);
+    return eng::DumpJson(j);
+  };
+  std::vector<int> field(16, 0);
+  field[4] = -1;
+  std::string twice = SaveSystemNew::ToJson(r);
+  twice.insert(1, "\"gold\":5e300,");
+  return {
+      {"timeToMiniGame", with("timeToMiniGame", 3e38), "kept at 86400"},
+      {"gold", with("gold", -1), "kept at 0"},
+      {"gold", with("gold", -1e308), "kept at 0"},
+      {"newReward", with("newReward", -0.5), "kept at 0"},
+      {"level", with("level", 0), "kept at 1"},
+      {"speedLevel", with("speedLevel", -3), "kept at 1"},
+      {"monsterLevel", with("monsterLevel", 0), "kept at 1"},
+      {"currentBattle", with("currentBattle", 2000000000), "kept at 1000000"},
+      {"monstersOnField[4]", with("monstersOnField", field), "kept at 0"},
+      {"mergeTimer", with("mergeTimer", 1e9), "kept at 86400"},
+      {"freespinTimer", with("freespinTimer", -5), "kept at 0"},
+      {"gold' is given twice", twice, "the last is kept"},
+  };
+}
+
+}  // namespace
+
+TEST_F(SaveCommands, ImportRefusesWhatTheGameCannotHoldAndTheLoaderKeepsItWithin) {
+  GameDataNew r;
+  r.gold = 10;
+  store->SetString("gameData", SaveSystemNew::ToJson(r));
+  store->Save();
+  int n = 0;
+  for (const RangeCase& c : RangeCases()) {
+    const std::string file = Write("case" + std::to_string(n++) + ".json", c.json);
+    EXPECT_EQ(Run("import", file), 2) << c.json;
+    EXPECT_NE(err.find(std::string("member '") + c.member), std::string::npos) << err;
+    EXPECT_EQ(store->GetString("gameData"), SaveSystemNew::ToJson(r));
+
+    // The same text found in the store: loaded, each member moved into its range and logged.
+    auto stored = eng::Store::OpenInMemory();
+    stored->SetString("gameData", c.json);
+    eng::Log log;
+    const std::optional<GameDataNew> loaded = SaveSystemNew::LoadGame(*stored, &log);
+    ASSERT_TRUE(loaded) << c.json;
+    EXPECT_FALSE(OutOfRange(*loaded)) << *OutOfRange(*loaded);
+    ASSERT_EQ(log.Lines().size(), 1u) << c.member;
+    const std::string& line = log.Lines()[0];
+    EXPECT_EQ(line.find(std::string("Game data: member '") + c.member), 0u) << line;
+    EXPECT_NE(line.find(c.loadedAs), std::string::npos) << line;
+    EXPECT_FALSE(stored->HasKey(SaveSystemNew::CorruptKey(1))) << "a repairable record is not damaged";
+  }
+}

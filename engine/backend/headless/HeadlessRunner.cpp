@@ -1,6 +1,7 @@
 #include "headless/HeadlessRunner.h"
 
 #include <cmath>
+#include <limits>
 
 #include "input/Script.h"
 #include "scene/World.h"
@@ -24,7 +25,12 @@ void HeadlessRunner::Frame() {
 }
 
 long HeadlessRunner::Run(double seconds) {
-  const long total = static_cast<long>(std::llround(seconds * fps_));
+  // Saturated, so a huge or non-finite span never overflows the frame count.
+  const double frames = seconds * fps_;
+  const long total = !(frames > 0) ? 0
+                     : frames >= static_cast<double>(std::numeric_limits<long>::max())
+                         ? std::numeric_limits<long>::max()
+                         : static_cast<long>(std::llround(frames));
   const long start = frames_;
   while (frames_ - start < total && !world_.QuitDelivered() && !world_.QuitRequested()) Frame();
   world_.DeliverQuitNow();

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/Numbers.h"
 #include "compat/CharConv.h"
 
 namespace {
@@ -82,7 +83,7 @@ static_assert(kEnemyBattleCount - kEnemyBattleCount / 10 <= 11 * 13, "regular en
 // Rounds to 3 significant digits: the figures a player reads on screen.
 double RoundSig3(double x) {
   if (!(x > 0)) return x;
-  int exponent = static_cast<int>(std::floor(std::log10(x))) - 2;
+  int exponent = eng::ToInt(std::log10(x), eng::Rounding::Down) - 2;
   double scale = 1;
   for (int i = 0; i < std::abs(exponent); ++i) scale *= 10;
   return exponent >= 0 ? std::round(x / scale) * scale : std::round(x * scale) / scale;
@@ -99,14 +100,14 @@ double RawStat(double base, int level) {
 }
 
 int RoundStat(double x) {
-  return static_cast<int>(std::llround(RoundSig3(x)));
+  return eng::ToInt(RoundSig3(x), eng::Rounding::Nearest);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Looks.
 
 std::string Hex(double r, double g, double b) {
-  auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  auto channel = [](double v) { return eng::ToInt(std::clamp(v, 0.0, 1.0) * 255, eng::Rounding::Nearest); };
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(r), channel(g), channel(b));
   return text;
@@ -119,7 +120,7 @@ std::string Hsv(double hue, double saturation, double value) {
   double x = c * (1 - std::fabs(std::fmod(hue / 60, 2) - 1));
   double m = value - c;
   double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(hue / 60)) {
+  switch (eng::ToInt(hue / 60)) {
     case 0:
       r = c, g = x;
       break;

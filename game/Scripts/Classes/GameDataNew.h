@@ -1,7 +1,10 @@
 #pragma once
 // The save record: everything that survives a restart, as one JSON object whose members keep this
 // declaration order.
+#include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 class GameValuesNew;
@@ -41,3 +44,23 @@ struct GameDataNew {
 
   bool operator==(const GameDataNew&) const = default;
 };
+
+// What the game can hold in each number of the record: the one table the loader, the import and the
+// fuzzer share. A stored record outside it is clamped into it (one log line per member); an imported
+// one is refused. Ranges are about what the code can carry, not about balance: levels stay far from
+// int overflow, amounts finite and never negative, and a float timer small enough that one frame's
+// step still changes it.
+struct GameDataRange {
+  using Member = std::variant<int GameDataNew::*, double GameDataNew::*, float GameDataNew::*,
+                              std::vector<int> GameDataNew::*>;
+  const char* name;
+  Member member;  // a list applies the range to each of its entries
+  double low;
+  double high;
+};
+
+std::span<const GameDataRange> GameDataRanges();
+// One line naming the first member outside its range, or nothing when every member is inside.
+std::optional<std::string> OutOfRange(const GameDataNew& record);
+// Moves every member outside its range to the nearest end; returns one line per member moved.
+std::vector<std::string> ClampToRanges(GameDataNew& record);

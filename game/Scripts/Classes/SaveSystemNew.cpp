@@ -150,14 +150,37 @@ std::optional<GameDataNew> SaveSystemNew::FromJson(std::string_view text, std::s
   if (!j) return std::nullopt;
   GameDataNew record;
   if (!RecordFromJson(*j, record, error)) return std::nullopt;
+  if (std::optional<std::string> twice = eng::DuplicateMember(text)) {
+    if (error) *error = "member '" + *twice + "' is given twice";
+    return std::nullopt;
+  }
+  if (std::optional<std::string> outside = OutOfRange(record)) {
+    if (error) *error = *outside;
+    return std::nullopt;
+  }
+  return record;
+}
+
+std::optional<GameDataNew> SaveSystemNew::LoadJson(std::string_view text, std::string* error,
+                                                   std::vector<std::string>* notes) {
+  std::optional<eng::Json> j = eng::ParseJson(text, error);
+  if (!j) return std::nullopt;
+  GameDataNew record;
+  if (!RecordFromJson(*j, record, error)) return std::nullopt;
+  std::vector<std::string> lines;
+  if (std::optional<std::string> twice = eng::DuplicateMember(text))
+    lines.push_back("member '" + *twice + "' is given twice; the last is kept");
+  for (std::string& line : ClampToRanges(record)) lines.push_back(std::move(line));
+  if (notes) *notes = std::move(lines);
   return record;
 }
 
 bool SaveSystemNew::SaveRecord(const GameDataNew& record, eng::Store& store, eng::Log* log) {
-  std::vector<std::string> clamped;
-  const std::string text = ToJson(record, -1, &clamped);
-  for (const std::string& name : clamped) Warn(log, "Save: member '" + name + "' was not finite; clamped");
-  store.SetString(gameDataKey, text);
+  // What is written always reads back and imports: a value the game cannot hold is kept at the
+  // nearest one it can.
+  GameDataNew kept = record;
+  for (const std::string& line : ClampToRanges(kept)) Warn(log, "Save: " + line);
+  store.SetString(gameDataKey, ToJson(kept));
   if (!Commit(store, log)) return false;
   Info(log, "Game saved");
   return true;
@@ -166,6 +189,12 @@ bool SaveSystemNew::SaveRecord(const GameDataNew& record, eng::Store& store, eng
 std::optional<GameDataNew> SaveSystemNew::LoadGame(eng::Store& store, eng::Log* log) {
   std::optional<eng::Store::Value> stored = store.Get(gameDataKey);
   if (!stored) {
+    if (std::optional<std::string> raw = store.UnreadableValue(gameDataKey)) {
+      // A row the store cannot read (a blob, a damaged kind): its bytes are kept before the new
+      // game's first save writes the key.
+      KeepCorrupt(store, *raw, "the stored row cannot be read", log);
+      return std::nullopt;
+    }
     Info(log, "Game data not found");
     return std::nullopt;
   }
@@ -173,7 +202,9 @@ std::optional<GameDataNew> SaveSystemNew::LoadGame(eng::Store& store, eng::Log* 
   std::string error;
   if (!std::holds_alternative<std::string>(*stored)) {
     error = "the stored value is not a text";
-  } else if (std::optional<GameDataNew> record = FromJson(text, &error)) {
+  } else if (std::vector<std::string> notes;
+             std::optional<GameDataNew> record = LoadJson(text, &error, &notes)) {
+    for (const std::string& note : notes) Warn(log, "Game data: " + note);
     return record;
   }
   KeepCorrupt(store, text, error, log);

@@ -43,7 +43,13 @@ class SaveSystemNew {
   static std::string ToJson(const GameDataNew& record, int indent = -1,
                             std::vector<std::string>* clamped = nullptr);
   // Reads a record, checking every member: present, of its type, numbers finite (floats within the
-  // float range), monstersOnField 16 integers. Other members are ignored. On failure returns nothing
-  // and sets `error` to one line naming the member.
+  // float range), monstersOnField 16 integers, given once, within GameDataRanges(). Other members
+  // are ignored. On failure returns nothing and sets `error` to one line naming the member. This is
+  // the check a record from outside (an import) must pass.
   static std::optional<GameDataNew> FromJson(std::string_view text, std::string* error);
+  // Reads a stored record as the game loads it: the same type checks, but a member outside its
+  // range is clamped into it and a member given twice keeps its last value; each such repair is one
+  // line in `notes`.
+  static std::optional<GameDataNew> LoadJson(std::string_view text, std::string* error,
+                                             std::vector<std::string>* notes);
 };

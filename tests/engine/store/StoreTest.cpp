@@ -47,6 +47,13 @@ class StoreFileTest : public testing::Test {
     sqlite3_close(db);
   }
 
+  // The names of the files in the folder and their sizes, for a failure message.
+  std::string Listing() const {
+    std::string list;
+    for (const auto& [name, bytes] : Snapshot()) list += name + " (" + std::to_string(bytes.size()) + ") ";
+    return list;
+  }
+
   // Every file in the folder with its bytes.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> files;
@@ -188,18 +195,39 @@ TEST_F(StoreFileTest, DeletesAndTypeChangesPersist) {
   EXPECT_EQ(store->Keys(), std::vector<std::string>{"after"});
 }
 
-TEST_F(StoreFileTest, RowsThatHoldNoValidValueAreSkippedUntilReplaced) {
+TEST_F(StoreFileTest, UnreadableRowsAreKeptAsideBeforeTheirKeyIsWritten) {
   Store::Open(path_);
-  Sql("INSERT INTO prefs VALUES('bad kind', 7, 1, NULL, NULL);"
+  Sql("INSERT INTO prefs VALUES('bad kind', 7, NULL, NULL, 'text of a bad kind');"
       "INSERT INTO prefs VALUES('int too big', 0, 5000000000, NULL, NULL);"
+      "INSERT INTO prefs VALUES('blob', 2, NULL, NULL, x'7b2200ff');"
+      "INSERT INTO prefs VALUES('blob.unreadable.1', 0, 1, NULL, NULL);"
       "INSERT INTO prefs VALUES('good', 0, 5, NULL, NULL);");
+  std::vector<std::string> notices;
+  eng::StoreOptions options;
+  options.notice = [&](const std::string& line) { notices.push_back(line); };
   {
-    auto store = Store::Open(path_);
-    EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});
+    auto store = Store::Open(path_, options);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"blob.unreadable.1", "good"}));
+    EXPECT_EQ(store->UnreadableValue("bad kind"), "text of a bad kind");
+    EXPECT_EQ(store->UnreadableValue("int too big"), "5000000000");
+    EXPECT_EQ(store->UnreadableValue("blob"), std::string("{\"\0\xff", 4));
+    EXPECT_EQ(store->UnreadableValue("good"), std::nullopt);
+    EXPECT_EQ(notices.size(), 3u);
     store->SetInt("bad kind", 1);
+    store->SetString("blob", "new");
+    store->DeleteKey("int too big");  // not loaded: nothing to delete, nothing written
     store->Save();
+    EXPECT_EQ(store->UnreadableValue("blob"), std::nullopt);
+    EXPECT_EQ(store->UnreadableValue("blob.unreadable.2"), std::string("{\"\0\xff", 4));
   }
-  EXPECT_EQ(Store::Open(path_)->GetInt("bad kind"), 1);
+  auto store = Store::Open(path_, options);
+  EXPECT_EQ(store->GetInt("bad kind"), 1);
+  EXPECT_EQ(store->GetString("blob"), "new");
+  // The old rows are on disk as they were, under the first free aside key.
+  EXPECT_EQ(store->UnreadableValue("bad kind.unreadable.1"), "text of a bad kind");
+  EXPECT_EQ(store->UnreadableValue("blob.unreadable.2"), std::string("{\"\0\xff", 4));
+  EXPECT_EQ(store->GetInt("blob.unreadable.1"), 1);
+  EXPECT_EQ(store->UnreadableValue("int too big"), "5000000000");
 }
 
 TEST_F(StoreFileTest, DeleteAllAlsoRemovesSkippedRows) {
@@ -412,3 +440,134 @@ TEST_F(StoreFileTest, SaveKilledMidwayLeavesTheOldOrTheNewState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies a file's bytes.
+void CopyFile(const std::string& from, const std::string& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+TEST_F(StoreFileTest, AStoreFailingItsCheckIsKeptAsideOrRefused) {
+  // A backup copied over the store while the -wal of the newer one stayed beside it.
+  const std::string backup = (dir_ / "backup.sqlite").string();
+  {
+    auto older = Store::Open(backup);
+    for (int i = 0; i < 200; ++i) older->SetString("old" + std::to_string(i), std::string(300, 'o'));
+    older->Save();
+  }
+  const std::string staleWal = (dir_ / "stale-wal").string();
+  {
+    auto newer = Store::Open(path_);
+    for (int i = 0; i < 50; ++i) newer->SetString("new" + std::to_string(i), std::string(500, 'n'));
+    newer->Save();
+  }
+  {
+    // Reopened after its close wrote everything into the file: the -wal holds only these pages.
+    auto newer = Store::Open(path_);
+    for (int i = 0; i < 50; i += 3) newer->SetString("new" + std::to_string(i), std::string(700, 'm'));
+    newer->Save();
+    CopyFile(path_ + "-wal", staleWal);
+  }
+  CopyFile(backup, path_);
+  CopyFile(staleWal, path_ + "-wal");
+  auto before = Snapshot();
+  // SQLite's transient lock index may come and go; the database and its log may not change.
+  auto kept = [this] {
+    auto files = Snapshot();
+    files.erase("prefs.sqlite-shm");
+    return files;
+  };
+
+  // The save commands refuse it and leave every file as it was.
+  try {
+    Store::Open(path_);
+    FAIL() << "a damaged store was opened";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("fails its check"), std::string::npos) << e.what();
+  }
+  eng::StoreOptions readOnly;
+  readOnly.readOnly = true;
+  EXPECT_THROW(Store::Open(path_, readOnly), StoreError);
+  EXPECT_TRUE(kept() == before) << Listing();
+
+  // Play keeps the files aside, renamed, and starts on a fresh store.
+  std::vector<std::string> notices;
+  eng::StoreOptions play;
+  play.setAsideDamaged = true;
+  play.notice = [&](const std::string& line) { notices.push_back(line); };
+  auto store = Store::Open(path_, play);
+  EXPECT_TRUE(store->Keys().empty());
+  store->SetInt("fresh", 1);
+  store->Save();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("kept aside as '" + path_ + ".damaged.1'"), std::string::npos) << notices[0];
+  const auto after = Snapshot();
+  EXPECT_TRUE(after.at("prefs.sqlite.damaged.1") == before.at("prefs.sqlite"));
+  EXPECT_TRUE(after.at("prefs.sqlite.damaged.1-wal") == before.at("prefs.sqlite-wal"));
+}
+
+TEST_F(StoreFileTest, AWalLeftWithoutItsDatabaseIsKeptAside) {
+  {
+    auto store = Store::Open(path_);
+    store->SetInt("a", 1);
+    store->Save();
+    CopyFile(path_ + "-wal", (dir_ / "saved-wal").string());
+  }
+  fs::remove(path_);
+  CopyFile((dir_ / "saved-wal").string(), path_ + "-wal");
+  const std::string wal = Snapshot().at("prefs.sqlite-wal");
+  std::vector<std::string> notices;
+  eng::StoreOptions options;
+  options.notice = [&](const std::string& line) { notices.push_back(line); };
+  auto store = Store::Open(path_, options);
+  EXPECT_TRUE(store->Keys().empty());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("prefs.sqlite.orphan.1-wal"), std::string::npos) << notices[0];
+  EXPECT_TRUE(Snapshot().at("prefs.sqlite.orphan.1-wal") == wal);
+}
+
+TEST_F(StoreFileTest, AReadOnlyOpenWritesNothing) {
+  eng::StoreOptions readOnly;
+  readOnly.readOnly = true;
+  // A missing file stays missing; a zero-byte file stays zero bytes.
+  EXPECT_TRUE(Store::Open(path_, readOnly)->Keys().empty());
+  EXPECT_TRUE(Snapshot().empty());
+  { std::ofstream touch(path_); }
+  auto empty = Store::Open(path_, readOnly);
+  EXPECT_TRUE(empty->Keys().empty());
+  empty->SetInt("a", 1);
+  EXPECT_THROW(empty->Save(), StoreError);
+  empty.reset();
+  EXPECT_TRUE((Snapshot() == std::map<std::string, std::string>{{"prefs.sqlite", ""}}));
+
+  {
+    auto store = Store::Open(path_);
+    store->SetString("gameData", "{}");
+    store->Save();
+  }
+  const std::string database = Snapshot().at("prefs.sqlite");
+  EXPECT_EQ(Store::Open(path_, readOnly)->GetString("gameData"), "{}");
+  // The database is as it was; SQLite's lock files beside it hold nothing.
+  auto after = Snapshot();
+  EXPECT_TRUE(after.at("prefs.sqlite") == database) << Listing();
+  after.erase("prefs.sqlite-shm");
+  if (after.count("prefs.sqlite-wal")) {
+    EXPECT_EQ(after.at("prefs.sqlite-wal").size(), 0u) << Listing();
+  }
+}
+
+TEST_F(StoreFileTest, LastSaveFailedFollowsTheLatestSave) {
+  auto store = Store::Open(path_);
+  EXPECT_FALSE(store->LastSaveFailed());
+  Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  store->SetInt("a", 1);
+  EXPECT_THROW(store->Save(), StoreError);
+  EXPECT_TRUE(store->LastSaveFailed());
+  Sql("DROP TRIGGER refuse");
+  store->Save();  // the retry writes what the failed save kept
+  EXPECT_FALSE(store->LastSaveFailed());
+  EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);
+}

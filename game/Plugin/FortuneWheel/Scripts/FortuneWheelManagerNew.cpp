@@ -13,6 +13,7 @@
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
 #include "app/DateTime.h"
+#include "app/Numbers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
@@ -30,7 +31,7 @@ int YearOf(eng::DateTime t) {
 }
 
 std::string Clock(float seconds) {
-  const int s = std::max(0, static_cast<int>(std::ceil(seconds)));
+  const int s = std::max(0, eng::ToInt(seconds, eng::Rounding::Up));
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
   return buf;
@@ -77,7 +78,7 @@ int FortuneWheelManagerNew::SectorAt(float wheelAngle) const {
   const double width = 360.0 / count;
   double under = std::fmod(-static_cast<double>(wheelAngle), 360.0);
   if (under < 0) under += 360.0;
-  return std::clamp(static_cast<int>(under / width), 0, count - 1);
+  return std::clamp(eng::ToInt(under / width), 0, count - 1);
 }
 
 bool FortuneWheelManagerNew::Spin() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GameValuesNew.h"
+#include "app/Numbers.h"
 
 const std::vector<WheelSector>& DefaultWheelSectors() {
   static const std::vector<WheelSector> sectors = {
@@ -26,7 +27,7 @@ double SectorGold(const WheelSector& sector, const GameValuesNew* values) {
 }
 
 std::string SectorLabel(const WheelSector& sector, const GameValuesNew* values) {
-  auto seconds = [](double s) { return std::to_string(static_cast<int>(s)) + "s"; };
+  auto seconds = [](double s) { return std::to_string(eng::ToInt(s)) + "s"; };
   switch (sector.kind) {
     case WheelRewardKind::Gold:
       return GameValuesNew::FormatNumber(SectorGold(sector, values));

@@ -268,6 +268,11 @@ int main(int argc, char** argv) {
     so.stepSeconds = 1.0 / (stepsPerSecond >= 1 && stepsPerSecond <= 1000 ? stepsPerSecond : 60);
     so.width = opts.width;
     so.height = opts.height;
+    // Drawing quality: "auto" picks it from the GL renderer; each figure may be set on its own.
+    so.quality.preset = settings->GetString("render.quality", "auto");
+    so.quality.msaaSamples = settings->GetInt("render.msaa", -1);
+    so.quality.sceneScale = settings->GetFloat("render.sceneScale", 0.f);
+    so.quality.pictureScale = settings->GetFloat("render.pictureScale", 0.f);
     rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);
     if (rc != 0) std::cerr << "brawlyard: " << error << "\n";
 #endif

@@ -21,6 +21,7 @@
 #include "app/DateTime.h"
 #include "scene/World.h"
 #include "sdl/GlRenderer.h"
+#include "sdl/RenderQuality.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"
 #include "sdl/Window.h"
@@ -46,9 +47,11 @@ struct Rig {
   std::unique_ptr<eng::sdl::SceneRenderer> scene;
   std::unique_ptr<eng::World> world;
   std::shared_ptr<eng::sdl::SdlAudioOutput> audio;
+  eng::sdl::RenderQuality quality;
   std::string error;
 
-  bool Open(int startScene, int samples = 4) {
+  // preset: the render quality ("auto", the default, picks it from the GL renderer).
+  bool Open(int startScene, const std::string& preset = "auto") {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     try {
@@ -56,14 +59,19 @@ struct Rig {
       config.width = kWidth;
       config.height = kHeight;
       config.vsync = false;
-      config.msaaSamples = samples;
-      window = std::make_unique<eng::sdl::Window>(config);
+      eng::sdl::RenderQualityRequest request;
+      request.preset = preset;
+      window = eng::sdl::OpenWindow(config, request, quality);
       gl = std::make_unique<eng::sdl::GlRenderer>(eng::sdl::RendererOptions{});
     } catch (const std::exception& e) {
       error = std::string("no OpenGL ES 3 context: ") + e.what();
       return false;
     }
     scene = std::make_unique<eng::sdl::SceneRenderer>(*gl);
+    scene->sceneScale = quality.sceneScale;
+    scene->sceneSamples = quality.msaaSamples;
+    scene->pictureScale = quality.pictureScale;
+    scene->targetSamples = quality.pictureSamples;
     eng::World::Services services;
     services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
     services.store = std::shared_ptr<eng::Store>(eng::Store::OpenInMemory());
@@ -121,10 +129,23 @@ bool FullField(Rig& rig) {
   return rig.world->FindAllWithTag("Monster").size() == 16;
 }
 
-void Report(benchmark::State& state, const Rig& rig, int64_t frames) {
+// CPU time of the whole process (every rasteriser thread), in seconds: on a busy machine the
+// software rasteriser's wall time depends on what else runs; its work does not.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto s = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return s(usage.ru_utime) + s(usage.ru_stime);
+}
+
+void Report(benchmark::State& state, const Rig& rig, int64_t frames, double cpuSeconds) {
+  state.counters["cpuMsPerFrame"] = frames > 0 ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["meshes"] = rig.scene->Stats().meshes;
   state.counters["samples"] = rig.window->Samples();
+  state.counters["sceneScale"] = rig.quality.sceneScale;
   state.counters["peakMB"] = PeakMegabytes();
 }
 
@@ -143,21 +164,22 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Argument: multisampling of the screen (4 as the app asks for, 0 none).
+// Argument: 0 the default quality (picked from the renderer), 1 a GPU's (4x multisampling, full size).
 void BM_RenderPlayground16Fighters(benchmark::State& state) {
   Rig rig;
-  if (!rig.Open(1, static_cast<int>(state.range(0)))) return state.SkipWithError(rig.error.c_str());
+  if (!rig.Open(1, state.range(0) ? "gpu" : "auto")) return state.SkipWithError(rig.error.c_str());
   if (!FullField(rig)) return state.SkipWithError(("no full field: " + rig.error).c_str());
   int64_t frames = 0;
+  const double cpu = ProcessCpuSeconds();
   for (auto _ : state) {
     rig.Frame();
     ++frames;
   }
-  Report(state, rig, frames);
+  Report(state, rig, frames, ProcessCpuSeconds() - cpu);
 }
 BENCHMARK(BM_RenderPlayground16Fighters)
-    ->Arg(4)
     ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
@@ -170,11 +192,12 @@ void BM_RenderBattle(benchmark::State& state) {
     return state.SkipWithError(("no battle: " + rig.error).c_str());
   for (int i = 0; i < 240; ++i) rig.Frame();  // past the countdown, into the fight
   int64_t frames = 0;
+  const double cpu = ProcessCpuSeconds();
   for (auto _ : state) {
     rig.Frame();
     ++frames;
   }
-  Report(state, rig, frames);
+  Report(state, rig, frames, ProcessCpuSeconds() - cpu);
 }
 BENCHMARK(BM_RenderBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 

@@ -26,12 +26,18 @@ void Collider::OnDisabled() {
 }
 
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
-  const glm::mat4 m = Object().WorldMatrix();
-  const float det = glm::determinant(m);
-  if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // flattened to nothing
+  const uint64_t version = Object().WorldVersion();
+  if (version != matrixVersion_) {
+    const glm::mat4 m = Object().WorldMatrix();
+    const float det = glm::determinant(m);
+    flat_ = !std::isfinite(det) || std::abs(det) < 1e-12f;  // flattened to nothing
+    if (!flat_) inverse_ = glm::inverse(m);
+    matrixVersion_ = version;
+  }
+  if (flat_) return false;
   // In the box's own space the shape is axis-aligned; an affine map keeps the ray parameter, so the
   // distance found there is the world distance along the unit world direction.
-  const glm::mat4 inv = glm::inverse(m);
+  const glm::mat4& inv = inverse_;
   const glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.f));
   const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
   const glm::vec3 half = glm::abs(size) * 0.5f;

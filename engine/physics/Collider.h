@@ -3,6 +3,8 @@
 // scale of the whole parent chain). An enabled collider on an active object takes part in the ray
 // casts of the world's Physics service; it registers itself when enabled, so a subclass that overrides
 // OnEnabled/OnDisabled must call these first. A ray that starts inside a collider does not hit it.
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "physics/Ray.h"
@@ -25,6 +27,10 @@ class Collider : public Behaviour {
   void OnEnabled() override;
   void OnDisabled() override;
 
+  // The shape's own size (box extents, sphere radius in x): with `centre`, what a cast depends on
+  // besides the transform.
+  virtual glm::vec3 ShapeSize() const { return glm::vec3(0.f); }
+
  private:
   friend class Physics;
   Physics* physics_ = nullptr;  // the service this collider is registered with, if any
@@ -40,6 +46,13 @@ class BoxCollider : public Collider {
   }
   glm::vec3 size{1.f};
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
+  glm::vec3 ShapeSize() const override { return size; }
+
+ private:
+  // The inverse of the world matrix, kept until the object's world matrix changes.
+  mutable uint64_t matrixVersion_ = 0;
+  mutable bool flat_ = false;
+  mutable glm::mat4 inverse_{1.f};
 };
 
 // A sphere around `centre`; its world radius is `radius` times the largest axis of the object's scale.
@@ -52,6 +65,7 @@ class SphereCollider : public Collider {
   }
   float radius = 0.5f;
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
+  glm::vec3 ShapeSize() const override { return glm::vec3(radius, 0.f, 0.f); }
 };
 
 }  // namespace eng

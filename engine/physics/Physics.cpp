@@ -1,11 +1,13 @@
 #include "physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "compat/Bits.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
@@ -122,12 +124,58 @@ void SendPointer(SceneObject& obj, bool enter) {
 }
 }  // namespace
 
+namespace {
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (int i = 0; i < V::length(); ++i)
+    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
+  return true;
+}
+}  // namespace
+
+bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) {
+  // A new ray is cast at once; the colliders are looked at only while the ray stays put.
+  if (!castSeen_ || cam != castCamera_ || !SameBits(ray.origin, castRay_.origin) ||
+      !SameBits(ray.direction, castRay_.direction) ||
+      eng::BitCast<uint32_t>(reach) != eng::BitCast<uint32_t>(castReach_)) {
+    castSeen_ = true;
+    castCamera_ = cam;
+    castRay_ = ray;
+    castReach_ = reach;
+    castCollidersSeen_ = false;
+    return true;
+  }
+  if (castCollidersSeen_ && castColliders_.size() == colliders_.size()) {
+    bool same = true;
+    for (size_t i = 0; i < colliders_.size() && same; ++i) {
+      const Collider& c = *colliders_[i];
+      const ColliderState& s = castColliders_[i];
+      same = s.collider == &c && s.worldVersion == c.Object().WorldVersion() && s.layer == c.Object().layer &&
+             s.eligible == Eligible(c, kAllLayers) && SameBits(s.centre, c.centre) &&
+             SameBits(s.size, c.ShapeSize());
+    }
+    if (same) return false;
+  }
+  castColliders_.clear();
+  for (const Collider* c : colliders_)
+    castColliders_.push_back({c, c->Object().WorldVersion(), c->Object().layer, Eligible(*c, kAllLayers),
+                              c->centre, c->ShapeSize()});
+  castCollidersSeen_ = true;
+  return true;
+}
+
 void Physics::UpdatePointerOver() {
   SceneObject* now = nullptr;
-  if (Camera* cam = Camera::Main(world_)) {
+  Camera* cam = Camera::Main(world_);
+  Ray ray;
+  float reach = 0.f;
+  if (cam) {
+    ray = cam->ScreenPointToRay(world_.GetInput().PointerPosition());
+    reach = std::isfinite(cam->farClip) && cam->farClip > 0.f ? cam->farClip : kInfiniteDistance;
+  }
+  if (!CastInputsChanged(cam, ray, reach)) return;
+  if (cam) {
     RaycastHit hit;
-    const Ray ray = cam->ScreenPointToRay(world_.GetInput().PointerPosition());
-    const float reach = std::isfinite(cam->farClip) && cam->farClip > 0.f ? cam->farClip : kInfiniteDistance;
     if (Raycast(ray, reach, kAllLayers, hit)) now = hit.object;
   }
   SceneObject* old = hoveredId_ ? world_.ById(hoveredId_) : nullptr;  // null once freed

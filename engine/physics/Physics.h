@@ -1,9 +1,10 @@
 #pragma once
 // Ray casts against the world's colliders, and pointer-over.
 //
-// Pointer-over: once per frame the main camera's ray through the pointer is cast against every layer
-// (up to the camera's far clip); when the object whose collider is hit first changes, every enabled
-// behaviour of the old object gets OnPointerExit(), then every enabled behaviour of the new one gets
+// Pointer-over: once per frame (when the ray through the pointer or any collider changed since the
+// last cast: the answer is the same otherwise) the main camera's ray through the pointer is cast against
+// every layer (up to the camera's far clip); when the object whose collider is hit first changes, every
+// enabled behaviour of the old object gets OnPointerExit(), then every enabled behaviour of the new one gets
 // OnPointerEnter(). An object that is deactivated, loses its collider or is destroyed while hovered
 // gets its exit too (a destroyed one at the end of frame step 5, before the destroy takes effect).
 // The cast runs at frame step 4, as the first per-frame call of the frame: the world's frame pumps
@@ -20,6 +21,7 @@
 
 namespace eng {
 
+class Camera;
 class Collider;
 class SceneObject;
 class World;
@@ -56,11 +58,27 @@ class Physics {
   void Unregister(Collider* c);
   bool Prepare(const Ray& ray, float maxDistance, Ray& unit, float& maxDist) const;
   void DropDestroyedHover();
+  // False when the pointer's ray and every collider are as at the last cast: its answer stands.
+  bool CastInputsChanged(const Camera* cam, const Ray& ray, float reach);
 
   World& world_;
   std::vector<Collider*> colliders_;
   uint64_t hoveredId_ = 0;
   bool installed_ = false;
+  // What the last pointer-over cast saw.
+  struct ColliderState {
+    const Collider* collider;
+    uint64_t worldVersion;
+    int layer;
+    bool eligible;
+    glm::vec3 centre, size;
+  };
+  bool castSeen_ = false;
+  bool castCollidersSeen_ = false;  // castColliders_ is what the cast of castRay_ saw
+  const Camera* castCamera_ = nullptr;
+  Ray castRay_;
+  float castReach_ = 0.f;
+  std::vector<ColliderState> castColliders_;
   mutable bool badRayLogged_ = false;
 };
 

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "time/Task.h"
 
@@ -32,6 +35,9 @@ class Behaviour {
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
   bool HasRun() const { return started_; }
+  bool IsDestroyed() const { return destroyed_; }  // destroy requested (takes effect at frame end)
+  // A small number for this behaviour's class (its most derived type), the same for every instance.
+  uint32_t TypeId() const;
   uint64_t Order() const { return order_; }
 
   // Starts a task owned by this behaviour; it runs at once until its first wait.
@@ -64,11 +70,32 @@ class Behaviour {
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   bool enabled_ = true;
-  bool created_ = false;   // OnCreated called
-  bool live_ = false;      // OnEnabled called and OnDisabled not since
-  bool started_ = false;   // OnFirstRun called
+  bool created_ = false;  // OnCreated called
+  bool live_ = false;     // OnEnabled called and OnDisabled not since
+  bool started_ = false;  // OnFirstRun called
   bool queuedStart_ = false;
   bool destroyed_ = false;
+  mutable uint32_t typeId_ = 0;  // 0: not looked up yet
 };
+
+// The type id of a class, as TypeId() gives it for its instances.
+uint32_t TypeIdOf(const std::type_info& type);
+
+// `b` as a T, or null: dynamic_cast's answer, asked once per class pair and then kept, so the
+// lookups of components by type on every frame cost a table read.
+template <class T>
+T* BehaviourAs(Behaviour* b) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, Behaviour>) {
+    return b;
+  } else if constexpr (requires { static_cast<T*>(b); }) {
+    static std::vector<int8_t> isA;  // by type id: 0 unknown, 1 yes, -1 no
+    const uint32_t id = b->TypeId();
+    if (id >= isA.size()) isA.resize(id + 1, 0);
+    if (isA[id] == 0) isA[id] = dynamic_cast<T*>(b) ? 1 : -1;
+    return isA[id] > 0 ? static_cast<T*>(b) : nullptr;
+  } else {
+    return dynamic_cast<T*>(b);  // a cross-cast to an interface beside Behaviour
+  }
+}
 
 }  // namespace eng

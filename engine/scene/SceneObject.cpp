@@ -1,15 +1,32 @@
 #include "scene/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 
+#include "compat/Bits.h"
 #include "scene/World.h"
 
 namespace eng {
 
 SceneObject::~SceneObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string value) {
+  if (value == value_) return *this;
+  std::string old = std::exchange(value_, std::move(value));
+  owner_->GetWorld().OnTagChanged(*owner_, old);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) {
+  return out << tag.str();
+}
 
 glm::quat QuatFromEuler(glm::vec3 d) {
   const glm::vec3 r = glm::radians(d);
@@ -119,21 +136,33 @@ void SceneObject::SetPosition(glm::vec3 world) {
   }
   const glm::vec3 ps = parent_->LossyScale();
   glm::vec3 p = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
-  localPosition = glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y,
-                            ps.z != 0 ? p.z / ps.z : p.z);
+  localPosition =
+      glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y, ps.z != 0 ? p.z / ps.z : p.z);
 }
 
-glm::quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+glm::quat SceneObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
 
 void SceneObject::SetRotation(glm::quat world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
 }
 
-glm::vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
-void SceneObject::SetEulerAngles(glm::vec3 d) { SetRotation(QuatFromEuler(d)); }
-glm::vec3 SceneObject::LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-void SceneObject::SetLocalEulerAngles(glm::vec3 d) { localRotation = QuatFromEuler(d); }
-void SceneObject::Rotate(glm::vec3 d) { localRotation = glm::normalize(localRotation * QuatFromEuler(d)); }
+glm::vec3 SceneObject::EulerAngles() const {
+  return EulerFromQuat(Rotation());
+}
+void SceneObject::SetEulerAngles(glm::vec3 d) {
+  SetRotation(QuatFromEuler(d));
+}
+glm::vec3 SceneObject::LocalEulerAngles() const {
+  return EulerFromQuat(localRotation);
+}
+void SceneObject::SetLocalEulerAngles(glm::vec3 d) {
+  localRotation = QuatFromEuler(d);
+}
+void SceneObject::Rotate(glm::vec3 d) {
+  localRotation = glm::normalize(localRotation * QuatFromEuler(d));
+}
 
 glm::mat4 SceneObject::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
@@ -141,11 +170,54 @@ glm::mat4 SceneObject::LocalMatrix() const {
   return glm::scale(m, localScale);
 }
 
-glm::mat4 SceneObject::WorldMatrix() const { return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+namespace {
+// Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
+template <class V>
+bool SameBits(const V& a, const V& b) {
+  for (int i = 0; i < V::length(); ++i)
+    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
+  return true;
+}
+uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
+}  // namespace
 
-glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+// The world matrix is rebuilt only when this object's local transform (compared bit for bit), its
+// parent or its parent's world matrix changed since the last call; otherwise the kept one is exact.
+const SceneObject::WorldCache& SceneObject::FreshWorld() const {
+  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
+  WorldCache& c = worldCache_;
+  const uint64_t parentVersion = parent ? parent->version : 0;
+  if (c.version == 0 || c.parent != parent_ || c.parentVersion != parentVersion ||
+      !SameBits(c.position, localPosition) || !SameBits(c.rotation, localRotation) ||
+      !SameBits(c.scale, localScale)) {
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent_;
+    c.parentVersion = parentVersion;
+    c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+    c.version = ++nextWorldVersion;
+  }
+  return c;
+}
+
+glm::mat4 SceneObject::WorldMatrix() const {
+  return FreshWorld().world;
+}
+
+uint64_t SceneObject::WorldVersion() const {
+  return FreshWorld().version;
+}
+
+glm::vec3 SceneObject::Forward() const {
+  return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 SceneObject::Up() const {
+  return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 SceneObject::Right() const {
+  return Rotation() * glm::vec3(1, 0, 0);
+}
 
 Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
@@ -156,7 +228,20 @@ Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
 }
 
 // Behaviour members that need the world.
-World& Behaviour::GetWorld() const { return object_->GetWorld(); }
+World& Behaviour::GetWorld() const {
+  return object_->GetWorld();
+}
+
+uint32_t TypeIdOf(const std::type_info& type) {
+  static std::unordered_map<std::type_index, uint32_t> ids;
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<uint32_t>(ids.size() + 1));
+  return it->second;
+}
+
+uint32_t Behaviour::TypeId() const {
+  if (typeId_ == 0) typeId_ = TypeIdOf(typeid(*this));
+  return typeId_;
+}
 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -164,17 +249,29 @@ void Behaviour::SetEnabled(bool on) {
   GetWorld().OnEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && object_->ActiveInHierarchy() && live_; }
-void Behaviour::StartTask(Task task) { GetWorld().StartTask(this, std::move(task)); }
-void Behaviour::StopAllTasks() { GetWorld().StopTasks(this); }
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled_ && object_->ActiveInHierarchy() && live_;
+}
+void Behaviour::StartTask(Task task) {
+  GetWorld().StartTask(this, std::move(task));
+}
+void Behaviour::StopAllTasks() {
+  GetWorld().StopTasks(this);
+}
 void Behaviour::CallLater(std::string name, float delay, std::function<void()> fn) {
   GetWorld().AddCall(this, std::move(name), delay, -1.f, std::move(fn));
 }
 void Behaviour::CallRepeating(std::string name, float delay, float interval, std::function<void()> fn) {
   GetWorld().AddCall(this, std::move(name), delay, interval < 0.f ? 0.f : interval, std::move(fn));
 }
-void Behaviour::CancelCall(std::string_view name) { GetWorld().CancelCalls(this, name, false); }
-void Behaviour::CancelAllCalls() { GetWorld().CancelCalls(this, {}, true); }
-bool Behaviour::IsCallPending(std::string_view name) const { return GetWorld().IsCallPending(this, name); }
+void Behaviour::CancelCall(std::string_view name) {
+  GetWorld().CancelCalls(this, name, false);
+}
+void Behaviour::CancelAllCalls() {
+  GetWorld().CancelCalls(this, {}, true);
+}
+bool Behaviour::IsCallPending(std::string_view name) const {
+  return GetWorld().IsCallPending(this, name);
+}
 
 }  // namespace eng

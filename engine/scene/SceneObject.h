@@ -6,8 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -16,6 +18,28 @@
 namespace eng {
 
 class World;
+class SceneObject;
+
+// An object's tag. Assigning it keeps the world's lists of objects by tag current, so finding
+// objects by tag never scans the world.
+class ObjectTag {
+ public:
+  ObjectTag(const ObjectTag&) = delete;
+  ObjectTag& operator=(const ObjectTag&) = delete;
+  ObjectTag& operator=(std::string value);
+  operator const std::string&() const { return value_; }
+  const std::string& str() const { return value_; }
+  const char* c_str() const { return value_.c_str(); }
+  bool empty() const { return value_.empty(); }
+  friend bool operator==(const ObjectTag& a, std::string_view b) { return a.value_ == b; }
+
+ private:
+  friend class SceneObject;
+  explicit ObjectTag(SceneObject* owner) : owner_(owner) {}
+  SceneObject* owner_;
+  std::string value_;
+};
+std::ostream& operator<<(std::ostream& out, const ObjectTag& tag);
 
 class SceneObject {
  public:
@@ -24,7 +48,7 @@ class SceneObject {
   ~SceneObject();
 
   std::string name;
-  std::string tag;
+  ObjectTag tag{this};
   int layer = 0;
 
   uint64_t Id() const { return id_; }
@@ -61,7 +85,9 @@ class SceneObject {
   void Rotate(glm::vec3 degrees);  // about the object's own axes
   glm::vec3 LossyScale() const;
   glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;
+  glm::mat4 WorldMatrix() const;  // kept between calls until the transform chain changes
+  // Changes whenever the world matrix does (never repeats); lets callers keep what they derive from it.
+  uint64_t WorldVersion() const;
   glm::vec3 Forward() const;  // +z
   glm::vec3 Up() const;       // +y
   glm::vec3 Right() const;    // +x
@@ -85,6 +111,17 @@ class SceneObject {
   Behaviour& Attach(std::unique_ptr<Behaviour> b);
   void RefreshActive(bool parentActive);
 
+  struct WorldCache {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+    const SceneObject* parent = nullptr;
+    uint64_t parentVersion = 0;
+    uint64_t version = 0;  // 0: not built yet
+    glm::mat4 world{1.f};
+  };
+  const WorldCache& FreshWorld() const;
+
   World* world_;
   uint64_t id_;
   int sceneId_ = 0;
@@ -94,6 +131,7 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  mutable WorldCache worldCache_;
 };
 
 // Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
@@ -110,7 +148,7 @@ template <class T>
 T* SceneObject::Get() const {
   for (auto& b : behaviours_)
     if (!b->destroyed_)
-      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+      if (auto* t = BehaviourAs<T>(b.get())) return t;
   return nullptr;
 }
 
@@ -119,7 +157,7 @@ std::vector<T*> SceneObject::GetAll() const {
   std::vector<T*> out;
   for (auto& b : behaviours_)
     if (!b->destroyed_)
-      if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+      if (auto* t = BehaviourAs<T>(b.get())) out.push_back(t);
   return out;
 }
 

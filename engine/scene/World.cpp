@@ -11,9 +11,12 @@ namespace {
 World* gCurrent = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+  return gCurrent;
+}
 
-World::World(Services s) : random_(s.seed), screen_(s.screen), clock_(std::move(s.clock)), store_(std::move(s.store)) {
+World::World(Services s)
+    : random_(s.seed), screen_(s.screen), clock_(std::move(s.clock)), store_(std::move(s.store)) {
   if (!clock_) clock_ = std::make_shared<SystemClock>();
   gCurrent = this;
 }
@@ -51,7 +54,14 @@ Store& World::GetStore() {
   return *store_;
 }
 
-bool World::IsLive(const SceneObject& o) const { return o.sceneId_ == -1 || o.sceneId_ == activeSceneId_; }
+size_t World::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+bool World::IsLive(const SceneObject& o) const {
+  return o.sceneId_ == -1 || o.sceneId_ == activeSceneId_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects
@@ -71,7 +81,8 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
   return ref;
 }
 
-SceneObject& World::Instantiate(const TemplateRef& tpl, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+SceneObject& World::Instantiate(const TemplateRef& tpl, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
   assert(tpl && "instantiating an empty template");
   ++batchDepth_;
   SceneObject& root = Create(tpl ? tpl->name : std::string("(none)"));
@@ -140,18 +151,36 @@ SceneObject* World::FindAnyState(std::string_view name) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) out.push_back(o.get());
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (auto* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) out.push_back(o);
   return out;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && IsLive(*o) && o->tag == tag) return o.get();
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  for (auto* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) return o;
   return nullptr;
 }
 
-bool World::IsAlive(uint64_t id) const { return byId_.count(id) != 0; }
+void World::OnTagChanged(SceneObject& obj, const std::string& oldTag) {
+  auto byId = [](const SceneObject* a, const SceneObject* b) { return a->id_ < b->id_; };
+  if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
+    std::erase(it->second, &obj);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  const std::string& now = obj.tag.str();
+  if (now.empty()) return;
+  auto& list = byTag_[now];
+  list.insert(std::upper_bound(list.begin(), list.end(), &obj, byId), &obj);
+}
+
+bool World::IsAlive(uint64_t id) const {
+  return byId_.count(id) != 0;
+}
 
 SceneObject* World::ById(uint64_t id) const {
   auto it = byId_.find(id);
@@ -349,11 +378,17 @@ void World::ApplyDestroys() {
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     auto& bs = o->behaviours_;
-    if (!o->destroyed_)
-      std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
+    if (!o->destroyed_) std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
   }
   if (!toFree.empty()) {
-    for (auto* o : toFree) byId_.erase(o->id_);
+    for (auto* o : toFree) {
+      byId_.erase(o->id_);
+      if (!o->tag.empty()) {
+        auto it = byTag_.find(o->tag.str());
+        std::erase(it->second, o);
+        if (it->second.empty()) byTag_.erase(it);
+      }
+    }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
   }
 }
@@ -365,7 +400,8 @@ void World::StartTask(Behaviour* owner, Task task) {
   Task::Handle h = task.Release();
   if (!h) return;
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_ || !IsLive(*owner->object_)) {
-    log_.Warning("A task cannot start on an inactive object: " + (owner ? owner->object_->name : std::string("?")));
+    log_.Warning("A task cannot start on an inactive object: " +
+                 (owner ? owner->object_->name : std::string("?")));
     DestroyTask(h);
     return;
   }
@@ -386,11 +422,16 @@ void World::DestroyTask(Task::Handle h) {
 namespace {
 bool WaitOver(const WaitState& w, const Time& t) {
   switch (w.kind) {
-    case WaitState::Kind::None: return true;
-    case WaitState::Kind::Scaled: return t.time >= w.target;
-    case WaitState::Kind::Real: return t.realTime >= w.target;
-    case WaitState::Kind::Frame: return t.frameCount > w.frame;
-    case WaitState::Kind::Until: return t.frameCount > w.frame && (!w.until || w.until());
+    case WaitState::Kind::None:
+      return true;
+    case WaitState::Kind::Scaled:
+      return t.time >= w.target;
+    case WaitState::Kind::Real:
+      return t.realTime >= w.target;
+    case WaitState::Kind::Frame:
+      return t.frameCount > w.frame;
+    case WaitState::Kind::Until:
+      return t.frameCount > w.frame && (!w.until || w.until());
   }
   return true;
 }
@@ -433,9 +474,14 @@ bool World::AdvanceTask(Task::Handle h) {
     if (pr.child) continue;  // it awaits another task: start that one now
     // Arm the wait relative to now.
     switch (pr.wait.kind) {
-      case WaitState::Kind::Scaled: pr.wait.target += time_.time; break;
-      case WaitState::Kind::Real: pr.wait.target += time_.realTime; break;
-      default: break;
+      case WaitState::Kind::Scaled:
+        pr.wait.target += time_.time;
+        break;
+      case WaitState::Kind::Real:
+        pr.wait.target += time_.realTime;
+        break;
+      default:
+        break;
     }
     pr.wait.frame = time_.frameCount;
     return false;
@@ -468,7 +514,8 @@ void World::RunTasks() {
   if (any) std::erase_if(tasks_, [](const TaskEntry& e) { return !e.handle; });
 }
 
-void World::AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn) {
+void World::AddCall(Behaviour* owner, std::string name, float delay, float interval,
+                    std::function<void()> fn) {
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_) return;
   calls_.push_back({owner, std::move(name), time_.time + delay, interval, std::move(fn), false});
 }
@@ -507,9 +554,15 @@ void World::RunCalls() {
 // ---------------------------------------------------------------------------------------------
 // App events
 
-void World::PostPause(bool paused) { postedPause_.push_back(paused ? 1 : 0); }
-void World::PostFocus(bool focused) { postedFocus_.push_back(focused ? 1 : 0); }
-void World::PostQuit() { postedQuit_ = true; }
+void World::PostPause(bool paused) {
+  postedPause_.push_back(paused ? 1 : 0);
+}
+void World::PostFocus(bool focused) {
+  postedFocus_.push_back(focused ? 1 : 0);
+}
+void World::PostQuit() {
+  postedQuit_ = true;
+}
 
 void World::BroadcastPause(bool p) {
   const size_t n = behaviours_.size();
@@ -621,7 +674,8 @@ void World::SwitchTo(PendingLoad& load) {
     if (o->sceneId_ == activeSceneId_ || o->sceneId_ == -1) objs.push_back(o.get());
   for (auto* o : objs) {
     if (o->destroyed_ || !o->activeInHierarchy_) continue;
-    for (size_t i = 0; i < o->behaviours_.size() && o->activeInHierarchy_; ++i) WakeBehaviour(*o->behaviours_[i]);
+    for (size_t i = 0; i < o->behaviours_.size() && o->activeInHierarchy_; ++i)
+      WakeBehaviour(*o->behaviours_[i]);
   }
 }
 

@@ -80,7 +80,7 @@ class World {
   void Destroy(SceneObject* obj);
   void Destroy(SceneObject* obj, float delaySeconds);
   void DestroyBehaviour(Behaviour* b);
-  void KeepAlive(SceneObject* obj);  // a root object that survives scene loads
+  void KeepAlive(SceneObject* obj);                // a root object that survives scene loads
   SceneObject* Find(std::string_view name) const;  // first active object of that name
   SceneObject* FindAnyState(std::string_view name) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;  // active, creation order
@@ -132,14 +132,17 @@ class World {
   Screen& GetScreen() { return screen_; }
 
   // Other services (physics, audio, ads, web, tweens...) register themselves by type.
+  // Each service type has its own slot, so reaching one on every frame costs an index, not a hash.
   template <class T>
   void SetService(std::shared_ptr<T> s) {
-    services_[std::type_index(typeid(T))] = std::move(s);
+    const size_t slot = ServiceSlot<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = {s.get(), std::move(s)};
   }
   template <class T>
   T* GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    const size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].first) : nullptr;
   }
   // Called at step 1 of every frame, after this frame's input is applied (finished web requests, ad
   // events, pointer-over, UI event routing), in the order added.
@@ -160,6 +163,7 @@ class World {
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
   void OnEnabledChanged(Behaviour& b);
+  void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
   struct TaskEntry {
@@ -220,12 +224,24 @@ class World {
   Screen screen_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Store> store_;
-  std::unordered_map<std::type_index, std::any> services_;
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<std::pair<void*, std::shared_ptr<void>>> services_;  // by slot: the service, its owner
   std::vector<std::function<void()>> pumps_;
   std::vector<std::function<void(float)>> lateSystems_;
   std::vector<std::function<void()>> endOfFrame_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Objects by tag, in creation order (ids rise with it), live or destroyed until freed.
+  std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Behaviour*> startQueue_;
@@ -237,8 +253,8 @@ class World {
   bool behavioursDirty_ = false;
   uint64_t nextId_ = 1;
   uint64_t nextOrder_ = 1;
-  int batchDepth_ = 0;             // > 0 while a template or a scene stage builds
-  int buildingSceneId_ = -1;       // objects made now belong to this scene
+  int batchDepth_ = 0;        // > 0 while a template or a scene stage builds
+  int buildingSceneId_ = -1;  // objects made now belong to this scene
   int activeSceneId_ = 0;
   int nextSceneId_ = 1;
   std::string activeSceneName_;
@@ -260,7 +276,7 @@ template <class T>
 T* World::FindBehaviour() const {
   for (auto* b : behaviours_)
     if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
-      if (auto* t = dynamic_cast<T*>(b)) return t;
+      if (auto* t = BehaviourAs<T>(b)) return t;
   return nullptr;
 }
 
@@ -269,7 +285,7 @@ std::vector<T*> World::FindBehaviours() const {
   std::vector<T*> out;
   for (auto* b : behaviours_)
     if (!b->destroyed_ && b->object_->ActiveInHierarchy() && IsLive(*b->object_))
-      if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+      if (auto* t = BehaviourAs<T>(b)) out.push_back(t);
   return out;
 }
 

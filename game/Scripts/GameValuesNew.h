@@ -90,12 +90,11 @@ class GameValuesNew : public SubjectNew {
   bool Restore();
 };
 
+// Singletons clear themselves when destroyed (and every behaviour is destroyed with its world), so a
+// set one is alive: it is checked to be of this world and not on its way out, with no scan.
 template <class T>
 T* GameValuesNew::InWorld(const eng::World& world, T* instance) {
-  if (!instance) return nullptr;
-  for (const auto& obj : world.Objects())
-    if (!obj->IsDestroyed())
-      for (T* b : obj->template GetAll<T>())
-        if (b == instance) return b;
-  return nullptr;
+  if (!instance || instance->IsDestroyed()) return nullptr;
+  const eng::SceneObject& obj = instance->Object();
+  return &obj.GetWorld() == &world && !obj.IsDestroyed() ? instance : nullptr;
 }

@@ -26,7 +26,11 @@ double GetCoinButtonNew::Amount() const {
 }
 
 void GetCoinButtonNew::OnFrame() {
-  if (amountText) amountText->text = "+" + GameValuesNew::FormatNumber(Amount());
+  if (!amountText) return;
+  const std::string& amount = amountLabel_.Of(Amount());
+  if (amountText->text.size() != amount.size() + 1 ||
+      amountText->text.compare(1, std::string::npos, amount) != 0)
+    amountText->text = "+" + amount;
 }
 
 bool GetCoinButtonNew::OnClick() {

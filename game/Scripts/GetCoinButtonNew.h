@@ -1,6 +1,7 @@
 #pragma once
 // The free-coins button: a rewarded video pays two minutes of the field's income (at least
 // kMinimum). AdFail when no video can be shown.
+#include "Classes/NumberFormat.h"
 #include "Observer/SubjectNew.h"
 
 namespace eng {
@@ -25,4 +26,7 @@ class GetCoinButtonNew : public SubjectNew {
 
   void OnCreated() override;
   void OnFrame() override;
+
+ private:
+  FormattedNumber amountLabel_;
 };

@@ -34,11 +34,21 @@ void LevelUpNew::Refresh() {
   if (!v) return;
   const double fill = v->nextEXP > 0 ? v->currentEXP / v->nextEXP : 0.0;
   if (expFill) expFill->SetFillAmount(static_cast<float>(std::clamp(fill, 0.0, 1.0)));
-  if (levelText) levelText->text = std::to_string(v->level);
-  if (expText)
-    expText->text = GameValuesNew::FormatNumber(std::min(v->currentEXP, v->nextEXP)) + " / " +
-                    GameValuesNew::FormatNumber(v->nextEXP);
-  if (goldText) goldText->text = GameValuesNew::FormatNumber(v->gold);
+  // Each label is made again only when its number changes.
+  if (levelText && v->level != labelLevel_) {
+    labelLevel_ = v->level;
+    levelLabel_ = std::to_string(v->level);
+  }
+  if (levelText) SetText(levelText->text, levelLabel_);
+  if (expText) {
+    const std::string& have = expHave_.Of(std::min(v->currentEXP, v->nextEXP));
+    const std::string& need = expNeed_.Of(v->nextEXP);
+    if (expText->text.size() != have.size() + 3 + need.size() ||
+        expText->text.compare(0, have.size(), have) != 0 ||
+        expText->text.compare(have.size() + 3, std::string::npos, need) != 0)
+      expText->text = have + " / " + need;
+  }
+  if (goldText) SetText(goldText->text, gold_.Of(v->gold));
 }
 
 void LevelUpNew::Show() {

@@ -6,6 +6,7 @@
 // next level, so every level gained is paid. The screen waits while the playground is not shown.
 #include <memory>
 
+#include "Classes/NumberFormat.h"
 #include "Observer/SubjectNew.h"
 
 namespace eng {
@@ -49,4 +50,7 @@ class LevelUpNew : public SubjectNew {
 
   std::shared_ptr<eng::AudioClip> clip_;
   bool shown_ = false;
+  int labelLevel_ = -1;
+  std::string levelLabel_;
+  FormattedNumber expHave_, expNeed_, gold_;
 };

@@ -33,8 +33,16 @@ void MiniGameButtonNew::OnFrame() {
 void MiniGameButtonNew::Refresh() {
   if (!manager) return;
   const bool unlocked = manager->IsUnlocked(1);
-  if (label)
-    label->text = unlocked ? "MINI-GAME\nPLAY!" : "MINI-GAME\n" + Countdown(manager->TimeToMiniGame());
+  if (label) {
+    // The countdown label is made again once a second, when its whole seconds change.
+    const float left = unlocked ? -1.f : manager->TimeToMiniGame();
+    const int seconds = unlocked ? -1 : left > 0 ? eng::ToInt(left, eng::Rounding::Up) : 0;
+    if (seconds != labelSeconds_ || labelText_.empty()) {
+      labelSeconds_ = seconds;
+      labelText_ = unlocked ? "MINI-GAME\nPLAY!" : "MINI-GAME\n" + Countdown(left);
+    }
+    if (label->text != labelText_) label->text = labelText_;
+  }
   if (image)
     image->colour = unlocked ? glm::vec4(0.95f, 0.45f, 0.8f, 1.f) : glm::vec4(0.45f, 0.45f, 0.55f, 1.f);
   if (lockIcon) lockIcon->SetActive(!unlocked);

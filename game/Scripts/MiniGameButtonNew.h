@@ -29,6 +29,8 @@ class MiniGameButtonNew : public eng::Behaviour {
   void OnFrame() override;
 
  private:
+  int labelSeconds_ = -2;
+  std::string labelText_;
   void Refresh();
   int listener_ = 0;
 };

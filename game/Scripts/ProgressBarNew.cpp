@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/NumberFormat.h"
 #include "MonsterSpawnerNew.h"
 #include "app/Numbers.h"
 #include "scene/World.h"
@@ -45,6 +46,11 @@ void ProgressBarNew::OnFrame() {
   if (label) {
     const float left =
         subject ? std::max(subject->speed - (GetWorld().GetTime().time - lastSpawnTime), 0.f) : 0.f;
-    label->text = full ? "FULL" : std::to_string(eng::ToInt(left, eng::Rounding::Up)) + "s";
+    const int seconds = full ? -1 : eng::ToInt(left, eng::Rounding::Up);
+    if (seconds != labelSeconds_ || labelText_.empty()) {  // made again once a second
+      labelSeconds_ = seconds;
+      labelText_ = full ? "FULL" : std::to_string(seconds) + "s";
+    }
+    SetText(label->text, labelText_);
   }
 }

@@ -2,6 +2,8 @@
 // The bar that fills up to the next spawn: it remembers the game time of the last Spawn of its
 // subject (the spawner) and fills over the spawner's current interval. Shows "FULL" while no
 // platform is free.
+#include <string>
+
 #include "Observer/SubjectNew.h"
 
 namespace eng {
@@ -26,5 +28,7 @@ class ProgressBarNew : public eng::Behaviour, public IObserverNew {
   void OnFrame() override;
 
  private:
+  int labelSeconds_ = -2;
+  std::string labelText_;
   bool subscribed_ = false;
 };

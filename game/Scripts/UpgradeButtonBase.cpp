@@ -117,8 +117,18 @@ void UpgradeButtonBase::Refresh() {
   if (!values) return;
   const bool atMax = AtMax();
   dimmed_ = !atMax && !CanAfford();
-  if (levelText) levelText->text = "Lv " + std::to_string(Level(*values));
-  if (priceText) priceText->text = atMax ? "MAX" : GameValuesNew::FormatNumber(Price(*values));
+  // The labels change only when the level or the price does: formatted then, not every frame.
+  if (const int level = Level(*values); level != labelLevel_) {
+    labelLevel_ = level;
+    levelLabel_ = "Lv " + std::to_string(level);
+  }
+  if (levelText) SetText(levelText->text, levelLabel_);
+  if (priceText) {
+    if (atMax)
+      SetText(priceText->text, "MAX");
+    else
+      SetText(priceText->text, priceLabel_.Of(Price(*values)));
+  }
   if (videoBadge && videoBadge->ActiveSelf() != dimmed_) videoBadge->SetActive(dimmed_);
   if (image) image->colour = dimmed_ || atMax ? dimmedColour : normalColour;
   if (button) button->interactable = !atMax;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/NumberFormat.h"
 #include "Observer/SubjectNew.h"
 #include "scene/Template.h"
 
@@ -72,6 +73,9 @@ class UpgradeButtonBase : public SubjectNew {
 
   std::shared_ptr<eng::AudioClip> clip_;
   bool dimmed_ = false;
+  int labelLevel_ = -1;  // the level levelLabel_ was made for
+  std::string levelLabel_;
+  FormattedNumber priceLabel_;
   int stepsTaken_ = 0;
   int listener_ = 0;
 };

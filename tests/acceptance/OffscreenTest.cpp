@@ -191,6 +191,7 @@ TEST(OffscreenTest, ScriptedSceneMatchesTheReferencePicture) {
   options.fps = 30;
   options.width = kW;
   options.height = kH;
+  options.quality.preset = "gpu";  // the reference is the picture a GPU draws
   std::string error;
   const int rc = eng::sdl::RunSdlApp(world, &script, options, error);
   if (rc == 2 && error.rfind(kNoGl, 0) == 0) GTEST_SKIP() << error;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <utility>
 
@@ -47,16 +48,25 @@ std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
 
 // A recipe's samples, rendered on first use and kept for the process (with the recipe, so that its
 // address names no other recipe later): every Audio of a run shares them.
-const std::vector<std::int16_t>& Rendered(const std::shared_ptr<const synth::SoundRecipe>& recipe) {
+struct RenderCache {
   struct Entry {
     std::shared_ptr<const synth::SoundRecipe> recipe;
     std::vector<std::int16_t> pcm;
   };
-  static std::mutex mutex;
-  static std::map<const synth::SoundRecipe*, Entry> cache;
-  const std::lock_guard<std::mutex> lock(mutex);
-  auto it = cache.find(recipe.get());
-  if (it == cache.end()) it = cache.emplace(recipe.get(), Entry{recipe, synth::Render(*recipe)}).first;
+  std::mutex mutex;
+  std::map<const synth::SoundRecipe*, Entry> entries;
+};
+RenderCache& Cache() {
+  static RenderCache cache;
+  return cache;
+}
+
+const std::vector<std::int16_t>& Rendered(const std::shared_ptr<const synth::SoundRecipe>& recipe) {
+  RenderCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  auto it = cache.entries.find(recipe.get());
+  if (it == cache.entries.end())
+    it = cache.entries.emplace(recipe.get(), RenderCache::Entry{recipe, synth::Render(*recipe)}).first;
   return it->second.pcm;
 }
 
@@ -66,6 +76,26 @@ int MixVolume(float v) {
 }
 
 }  // namespace
+
+void PrerenderClips(const Audio::Recipes& clips) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the clips are rendered when the device opens.
+  (void)clips;
+  return;
+#else
+  // One worker per process at most; its future joins it at exit if no Audio ever asked (the cache it
+  // fills is made first, so it outlives the worker).
+  Cache();
+  static std::mutex mutex;
+  static std::future<void> worker;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (worker.valid()) return;
+  worker = std::async(std::launch::async, [clips] {
+    for (const auto& entry : clips)
+      if (entry.second) Rendered(entry.second);
+  });
+#endif
+}
 
 Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {
   for (const auto& [name, recipe] : clips)

@@ -17,6 +17,10 @@ struct Mix_Chunk;
 
 namespace eng::sdl {
 
+// Renders the clips on a worker thread, so that the window and the GL context are made meanwhile; an
+// Audio made later takes what is done and renders the rest itself. Returns at once.
+void PrerenderClips(const std::map<std::string, std::shared_ptr<const synth::SoundRecipe>>& clips);
+
 class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;

@@ -559,13 +559,13 @@ void GlRenderer::Use(State state) {
   }
 }
 
-void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour) {
+void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour, bool clear) {
   ResolveBound();
   screenSize_ = {std::max(width, 1), std::max(height, 1)};
   targetSize_ = screenSize_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenSize_.x, screenSize_.y);
-  Clear(clearColour);
+  if (clear) Clear(clearColour);
 }
 
 void GlRenderer::Clear(glm::vec4 colour) {
@@ -704,6 +704,16 @@ void GlRenderer::BindScreen() {
   targetSize_ = screenSize_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenSize_.x, screenSize_.y);
+}
+
+void GlRenderer::BlitToScreen(const RenderTarget& target, int x, int y, int width, int height) {
+  if (!target.Valid()) return;
+  BindScreen();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolveFbo_ != 0 ? target.resolveFbo_ : target.drawFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, target.Width(), target.Height(), x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // ---- UI ----

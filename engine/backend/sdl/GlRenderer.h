@@ -129,7 +129,9 @@ class GlRenderer {
 
   // Starts a frame on the screen: viewport (and UI pixel space) width x height, clears colour, depth,
   // stencil.
-  void BeginFrame(int width, int height, glm::vec4 clearColour = glm::vec4(0.f, 0.f, 0.f, 1.f));
+  // With clear false the caller covers the whole screen itself (no full-buffer clear here).
+  void BeginFrame(int width, int height, glm::vec4 clearColour = glm::vec4(0.f, 0.f, 0.f, 1.f),
+                  bool clear = true);
   // Clears the bound target (screen or render target).
   void Clear(glm::vec4 colour);
   // Full-screen vertical gradient behind everything (no depth written).
@@ -156,6 +158,9 @@ class GlRenderer {
   void BindTarget(const RenderTarget& target);
   // Back to the screen of the last BeginFrame, resolving the bound target's texture.
   void BindScreen();
+  // Copies a target's resolved picture onto the screen's rectangle (GL pixels, bottom-left origin),
+  // filtered: a plain copy, far cheaper than drawing it as a textured UI quad on a software rasteriser.
+  void BlitToScreen(const RenderTarget& target, int x, int y, int width, int height);
 
   // UI, in pixels of the bound target, drawn in call order without depth.
   // A panel with rounded corners (anti-aliased) and an optional inner border.

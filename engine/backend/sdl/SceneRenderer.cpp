@@ -188,11 +188,38 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   scissor_ = viewport_.x > 0.f || viewport_.y > 0.f || viewport_.w < static_cast<float>(drawable_.x) ||
              viewport_.h < static_cast<float>(drawable_.y);
 
-  // The whole drawable takes the letterbox colour; everything after stays inside the viewport.
+  const std::vector<Camera*> cameras = Camera::AllInDrawOrder(world);
+  const Camera* firstOnScreen = nullptr;
+  for (const Camera* camera : cameras)
+    if (!camera->targetTexture) {
+      firstOnScreen = camera;
+      break;
+    }
+  // Below full scale, the cameras on the screen draw into a smaller picture that is stretched over the
+  // viewport afterwards (then the UI, at full resolution).
+  const glm::ivec2 screenPicture{static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
+  const glm::ivec2 scenePicture = glm::max(
+      glm::ivec2(glm::round(glm::vec2(screenPicture) * std::clamp(sceneScale, 0.1f, 1.f))), glm::ivec2(1));
+  const bool scaled = sceneScale < 0.999f && firstOnScreen;
+  if (scaled && (!sceneTarget_.target.Valid() || sceneTarget_.size != scenePicture)) {
+    sceneTarget_.target = RenderTarget::Create(scenePicture.x, scenePicture.y, sceneSamples);
+    sceneTarget_.size = scenePicture;
+  }
+  const bool intoScene = scaled && sceneTarget_.target.Valid();
+  const bool cameraClears = firstOnScreen && firstOnScreen->clear == CameraClear::Colour;
+
+  // The whole drawable takes the letterbox colour only where there are bars (the viewport is covered
+  // next); everything after stays inside the viewport, which takes the empty colour unless the first
+  // camera on the screen clears it (or the scaled scene covers it) anyway.
   glDisable(GL_SCISSOR_TEST);
-  gl_.BeginFrame(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h), letterboxColour);
+  gl_.BeginFrame(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h), letterboxColour, scissor_);
   BindScreen();
-  gl_.Clear(emptyColour);
+  if (!intoScene && !cameraClears) gl_.Clear(emptyColour);
+  if (intoScene && !cameraClears) {
+    glDisable(GL_SCISSOR_TEST);
+    gl_.BindTarget(sceneTarget_.target);
+    gl_.Clear(emptyColour);
+  }
 
   Frame frame;
   frame.world = &world;
@@ -204,11 +231,13 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
     if (t->Visible()) frame.texts.push_back(t);
   frame.canvases = Canvas::InDrawOrder(world);
 
-  const glm::ivec2 screenPicture{static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
-  for (Camera* camera : Camera::AllInDrawOrder(world)) {
+  std::vector<Camera*> sceneCameras;  // drawn into the scaled scene, their canvases after it
+  for (Camera* camera : cameras) {
     if (camera->targetTexture) {
       const RenderTexture& tex = *camera->targetTexture;
-      const glm::ivec2 size{std::clamp(tex.width, 1, 4096), std::clamp(tex.height, 1, 4096)};
+      const float k = std::clamp(pictureScale, 0.1f, 1.f);
+      const glm::ivec2 size{std::clamp(static_cast<int>(std::lround(tex.width * k)), 1, 4096),
+                            std::clamp(static_cast<int>(std::lround(tex.height * k)), 1, 4096)};
       TargetEntry& entry = targets_[tex.name];
       if (!entry.target.Valid() || entry.size != size) {
         entry.target = RenderTarget::Create(size.x, size.y, targetSamples);
@@ -223,6 +252,11 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
       glDisable(GL_SCISSOR_TEST);
       gl_.BindTarget(entry.target);
       DrawCamera(*camera, frame, size);
+    } else if (intoScene) {
+      glDisable(GL_SCISSOR_TEST);
+      gl_.BindTarget(sceneTarget_.target);
+      DrawCamera(*camera, frame, scenePicture, false);
+      sceneCameras.push_back(camera);
     } else {
       BindScreen();
       DrawCamera(*camera, frame, screenPicture);
@@ -230,6 +264,14 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   }
 
   BindScreen();
+  if (intoScene) {
+    glDisable(GL_SCISSOR_TEST);
+    gl_.BlitToScreen(sceneTarget_.target, static_cast<int>(viewport_.x),
+                     drawable_.y - static_cast<int>(viewport_.y + viewport_.h), static_cast<int>(viewport_.w),
+                     static_cast<int>(viewport_.h));
+    BindScreen();
+    for (const Camera* camera : sceneCameras) DrawCameraCanvases(*camera, frame, screenPicture);
+  }
   const Screen& screen = world.GetScreen();
   const glm::vec2 toPicture{viewport_.w / static_cast<float>(std::max(screen.width, 1)),
                             viewport_.h / static_cast<float>(std::max(screen.height, 1))};
@@ -238,7 +280,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture) {
+void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture, bool drawCanvases) {
   ++stats_.cameras;
   const float aspect = static_cast<float>(picture.x) / static_cast<float>(std::max(picture.y, 1));
   const glm::mat4 view = camera.View();
@@ -295,8 +337,11 @@ void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture)
   }
   DrawParticles(camera, frame.emitters);
   DrawWorldTexts(camera, frame.texts, picture);
+  if (drawCanvases) DrawCameraCanvases(camera, frame, picture);
+}
 
-  // Canvases this camera renders, in its picture.
+// Canvases this camera renders, in its picture.
+void SceneRenderer::DrawCameraCanvases(const Camera& camera, Frame& frame, glm::ivec2 picture) {
   const Screen& screen = frame.world->GetScreen();
   const glm::vec2 toPicture{static_cast<float>(picture.x) / static_cast<float>(std::max(screen.width, 1)),
                             static_cast<float>(picture.y) / static_cast<float>(std::max(screen.height, 1))};

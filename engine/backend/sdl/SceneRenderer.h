@@ -87,6 +87,11 @@ class SceneRenderer {
   glm::vec4 letterboxColour{0.04f, 0.04f, 0.07f, 1.f};
   glm::vec4 emptyColour{0.1f, 0.11f, 0.16f, 1.f};  // the viewport when no camera draws to the screen
   int targetSamples = 4;                           // multisampling of camera render targets
+  float pictureScale = 1.f;  // camera render targets against their texture's size, (0, 1]
+  // Below 1, the cameras that draw to the screen draw into a picture this much smaller (with
+  // sceneSamples multisampling), shown stretched over the viewport; the UI stays at full resolution.
+  float sceneScale = 1.f;
+  int sceneSamples = 0;
 
  private:
   struct Frame;
@@ -103,7 +108,9 @@ class SceneRenderer {
   };
 
   void BindScreen();
-  void DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture);
+  // With drawCanvases false the camera's canvases are left for the caller (drawn at full resolution).
+  void DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture, bool drawCanvases = true);
+  void DrawCameraCanvases(const Camera& camera, Frame& frame, glm::ivec2 picture);
   struct Lod {
     glm::mat4 view{1.f};
     float focal = 1.f;  // pixels per world unit at a distance of one unit
@@ -130,6 +137,7 @@ class SceneRenderer {
   std::unordered_map<std::string, Texture> sprites_;
   Sprites* shapes_ = nullptr;  // the drawn world's sprite shapes, during Draw
   std::unordered_map<std::string, TargetEntry> targets_;
+  TargetEntry sceneTarget_;  // the scaled-down 3D scene, when sceneScale < 1
   std::set<std::string> logged_;
   size_t sizedMeshes_ = 0;
   Rect viewport_;

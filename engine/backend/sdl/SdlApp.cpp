@@ -1,5 +1,6 @@
 #include "sdl/SdlApp.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -13,9 +14,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "input/Script.h"
 #include "scene/World.h"
+#include "sdl/Audio.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"
@@ -78,6 +81,7 @@ struct App {
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<SdlInput> input;
   bool fitPhoneShape = true;
+  bool offscreen = false;
   Layout layout;
 
   explicit App(World& w) : world(w) {}
@@ -100,6 +104,9 @@ struct App {
     scene->Draw(world, layout.drawable, layout.viewport);
     for (const std::string& file : shots) SaveShot(world, *window, file);
     shots.clear();
+    // No display paces an offscreen run: finish each frame before the next is queued, or a software
+    // rasteriser keeps several in flight (and their memory).
+    if (offscreen) glFinish();
     window->Swap();
   }
   // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
@@ -188,6 +195,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   // Touches come as touches; SDL's mouse events made from them are ignored by SdlInput.
+  PrerenderClips(AudioClips::Of(world).Recipes());  // alongside the window and the context
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();
@@ -201,8 +209,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   config.resizable = !options.offscreen;
   config.vsync = !options.offscreen;
   auto app = std::make_unique<App>(world);
+  RenderQuality quality;
   try {
-    app->window = std::make_unique<Window>(config);
+    app->window = OpenWindow(config, options.quality, quality);
     RendererOptions ro;
     ro.log = log;
     app->gl = std::make_unique<GlRenderer>(ro);
@@ -223,8 +232,17 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     HandOverLoopingSounds(world);
   }
   app->scene = std::make_unique<SceneRenderer>(*app->gl, log);
+  app->scene->sceneScale = quality.sceneScale;
+  app->scene->sceneSamples = quality.msaaSamples;
+  app->scene->pictureScale = quality.pictureScale;
+  app->scene->targetSamples = quality.pictureSamples;
+  world.GetLog().Info("Render quality: " + app->window->RendererName() + ", msaa " +
+                      std::to_string(app->window->Samples()) + ", scene x" +
+                      std::to_string(quality.sceneScale) + ", pictures x" +
+                      std::to_string(quality.pictureScale));
   app->input = std::make_unique<SdlInput>(world);
   app->fitPhoneShape = !options.offscreen;
+  app->offscreen = options.offscreen;
 
   if (script && options.offscreen) {
     script->Register("shot", ScriptRunner::Args(1, 1),

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "sdl/RenderQuality.h"
+
 namespace eng {
 class World;
 class ScriptRunner;
@@ -35,6 +37,7 @@ struct SdlAppOptions {
   int displayHz = 0;              // offscreen: drawn frames per second of game time (0: one per step)
   double stepSeconds = 1.0 / 60;  // window: the world's fixed step
   int width = 540, height = 960;
+  RenderQualityRequest quality;  // "auto": picked from the GL renderer
 };
 
 // Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line (2 when no

@@ -34,6 +34,7 @@ Window::Window(const WindowConfig& config) {
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
 
   // Try with multisampling first; a driver without it gets a plain context instead.
   std::string error;
@@ -69,6 +70,15 @@ Window::~Window() {
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Show() {
+  SDL_ShowWindow(window_);
+}
+
+std::string Window::RendererName() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -18,6 +18,7 @@ struct WindowConfig {
   bool resizable = true;
   bool vsync = true;
   int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when the driver has none
+  bool hidden = false;  // made hidden (Show() brings it up)
 };
 
 // Owns the SDL video subsystem reference, the window and its GL ES 3.0 context (made current).
@@ -39,6 +40,9 @@ class Window {
   std::vector<std::uint8_t> ReadPixelsRgba() const;
   // Writes the default framebuffer as a PNG; false (and nothing written) on failure. Call before Swap().
   bool SavePng(const std::string& path) const;
+  void Show();
+  // The GL renderer's name (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+  std::string RendererName() const;
   // Multisample count actually obtained (0 when none).
   int Samples() const { return samples_; }
   // The SDL window, for event routing (window id, size changes).

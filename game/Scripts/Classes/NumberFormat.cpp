@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,15 @@ std::string Suffix(int group) {
 }
 
 }  // namespace
+
+const std::string& FormattedNumber::Of(double number) {
+  if (!made_ || std::memcmp(&number, &number_, sizeof number) != 0) {
+    text_ = FormatNumber(number);
+    number_ = number;
+    made_ = true;
+  }
+  return text_;
+}
 
 std::string FormatNumber(double number) {
   if (!std::isfinite(number)) return "-";

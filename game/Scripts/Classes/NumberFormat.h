@@ -13,3 +13,22 @@
 // - NaN and infinity show "-".
 // Rounding works on the exact decimal value of the double, so no boundary is missed by binary noise.
 std::string FormatNumber(double number);
+
+// A label's number and its text, formatted again only when the number changes (compared bit for
+// bit), so a label showing the same gold frame after frame formats it once.
+class FormattedNumber {
+ public:
+  const std::string& Of(double number);
+
+ private:
+  double number_ = 0;
+  bool made_ = false;
+  std::string text_;
+};
+
+// Assigns `text` to `label` unless it already holds it; true when it changed.
+inline bool SetText(std::string& label, const std::string& text) {
+  if (label == text) return false;
+  label = text;
+  return true;
+}

@@ -250,6 +250,33 @@ TEST_F(SceneRenderTest, CanvasScalesFromItsReferenceResolutionAndFills) {
   EXPECT_GT(s.Count(kW / 2 - 100, textY - 20, kW / 2 + 100, textY + 20, Bright), 80);
 }
 
+// At a reduced scene scale the 3D picture is drawn smaller and stretched over the same place, under a
+// UI still drawn at full resolution.
+TEST_F(SceneRenderTest, AScaledSceneLandsWhereTheFullOneDoesUnderAFullSizeUi) {
+  MakeCamera({0.f, 0.f, -5.f});
+  MakeMesh("box", {-0.6f, 0.6f, 0.f}, {1.f, 0.f, 0.f, 1.f});
+  auto& canvas = MakeCanvas();
+  auto& panel = MakeUi(canvas.Object(), "Panel", {0.f, -540.f}, {540.f, 270.f});  // 135 x 67.5 px
+  panel.Add<UiImage>().colour = {0.f, 1.f, 0.f, 1.f};
+  const Shot full = Render();
+  scene_->sceneScale = 0.5f;
+  const Shot half = Render();
+
+  const int red = full.Count(0, 0, kW, kH, Reddish);
+  EXPECT_GT(red, 1000);
+  EXPECT_NEAR(half.Count(0, 0, kW, kH, Reddish), red, red / 10);
+  EXPECT_NEAR(half.Count(0, 0, kW / 2, kH / 2, Reddish), full.Count(0, 0, kW / 2, kH / 2, Reddish), red / 10)
+      << "in the same quarter";
+  EXPECT_TRUE(Near(half.At(5, 5), full.At(5, 5), 0.05f)) << "the camera's clear covers the screen";
+  // The panel's edge is where it was, to the pixel.
+  const int left = kW / 2 - 67;
+  const int y = kH / 2 + 135;
+  for (const Shot* s : {&full, &half}) {
+    EXPECT_TRUE(Greenish(s->At(left + 2, y)));
+    EXPECT_FALSE(Greenish(s->At(left - 2, y)));
+  }
+}
+
 // A sprite key with no texture draws the shape registered for it, in the image's rectangle and tinted by
 // its colour; a key with neither draws a plain panel and logs once.
 TEST_F(SceneRenderTest, SpriteKeysDrawTheirRegisteredShapes) {

@@ -164,3 +164,39 @@ TEST_F(PointerOver, DriverSurvivesSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cast runs only when something it depends on changed: each of these changes, with the pointer
+// standing still, must still move the hover.
+TEST_F(PointerOver, AStillPointerFollowsCollidersThatMove) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  auto& parent = world->Create("parent");
+  auto& b = Target("b", {0.f, 0.f, 0.f});
+  b.SetParent(&parent, false);
+  parent.localPosition = {4.f, 0.f, 0.f};
+  world->GetInput().FeedMove(PixelOf(a));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter"}));
+
+  a.localPosition.x = -4.f;  // moves away under the pointer
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
+
+  parent.localPosition.x = 0.f;  // a parent carries its child under the pointer
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:enter"}));
+
+  b.Get<eng::BoxCollider>()->centre = {3.f, 0.f, 0.f};  // the shape moves off in its object
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:exit"}));
+
+  b.Get<eng::BoxCollider>()->centre = glm::vec3(0.f);
+  b.Get<eng::BoxCollider>()->size = glm::vec3(0.5f);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:enter"}));
+  Step(3);
+  EXPECT_TRUE(Take().empty());  // nothing changed: no repeats
+}
+
+}  // namespace

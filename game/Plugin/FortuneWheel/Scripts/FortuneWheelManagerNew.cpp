@@ -8,6 +8,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AutoMergeNew.h"
+#include "Classes/NumberFormat.h"
 #include "GameValuesNew.h"
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
@@ -257,7 +258,15 @@ void FortuneWheelManagerNew::OnFrame() {
   }
   const float toFree = SecondsToFreeSpin();
   if (values) values->freespinTimer = toFree;
-  Refresh();
+  if (ViewShown()) Refresh();  // a hidden wheel is brought up to date on the frame it shows
+}
+
+bool FortuneWheelManagerNew::ViewShown() const {
+  const eng::Behaviour* part = freeSpinText           ? static_cast<const eng::Behaviour*>(freeSpinText)
+                               : spinButton           ? static_cast<const eng::Behaviour*>(spinButton)
+                               : !sectorRects.empty() ? static_cast<const eng::Behaviour*>(sectorRects[0])
+                                                      : nullptr;
+  return !part || part->Object().ActiveInHierarchy();
 }
 
 void FortuneWheelManagerNew::Refresh() {
@@ -269,7 +278,8 @@ void FortuneWheelManagerNew::Refresh() {
     const float at = glm::radians((static_cast<float>(i) + 0.5f) * width + angle);
     if (i < sectorRects.size() && sectorRects[i])
       sectorRects[i]->anchoredPosition = {radius * std::sin(at), radius * std::cos(at)};
-    if (i < sectorLabels.size() && sectorLabels[i]) sectorLabels[i]->text = SectorLabel(sectors[i], values);
+    if (i < sectorLabels.size() && sectorLabels[i])
+      SetText(sectorLabels[i]->text, SectorLabel(sectors[i], values));
   }
   const bool free = CanFreeSpin();
   if (freeSpinText)

@@ -75,6 +75,7 @@ class FortuneWheelManagerNew : public SubjectNew {
   bool GiveFighter(int level);
   void Commit();
   void Refresh();
+  bool ViewShown() const;  // the wheel's panel is on screen (or it has no view)
   GameValuesNew* Values() const;
 
   bool spinning_ = false;

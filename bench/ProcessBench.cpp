@@ -1,0 +1,127 @@
+// The brawlyard executable as a whole process, as a player or a simulation runs it:
+//  - one hour of scene 1 headless, with no input and with a drag every 1.5 s (a script written here);
+//  - an offscreen run at 1080 x 1920 for 20 s: wall time and the process's peak memory;
+//  - exec to exit after the first frame drawn offscreen at 1080 x 1920 (start-up plus one frame).
+// Run: build/release/brawlyard_bench --benchmark_filter=Process
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+  double seconds = 0;
+  double peakMB = 0;
+  int code = -1;
+};
+
+// Runs the executable with `args` (stdout and stderr to /dev/null), timing it and reading its
+// peak resident memory.
+ProcessResult RunProcess(const std::vector<std::string>& args) {
+  std::vector<std::string> all{BRAWLYARD_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  ProcessResult r;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&files);
+    return r;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  posix_spawn_file_actions_destroy(&files);
+  return r;
+}
+
+fs::path FreshDir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("brawlyard-bench-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// A drag every 1.5 s for an hour, from slot to slot in a fixed order covering every pair.
+fs::path WriteDragScript(const fs::path& dir) {
+  const fs::path path = dir / "drags.script";
+  std::ofstream out(path);
+  out << "# a drag every 1.5 s for an hour\n";
+  int n = 0;
+  for (int tenths = 15; tenths < 36000; tenths += 15, ++n) {
+    const int from = n % 16;
+    const int to = (from + 1 + (n / 16) % 15) % 16;
+    out << tenths / 10 << '.' << tenths % 10 << " drag " << from << ' ' << to << '\n';
+  }
+  return path;
+}
+
+void Report(benchmark::State& state, const ProcessResult& r) {
+  state.SetIterationTime(r.seconds);
+  state.counters["peakMB"] = r.peakMB;
+  if (r.code != 0) state.SkipWithError(("exit code " + std::to_string(r.code)).c_str());
+}
+
+// Argument: 1 with the drag script, 0 with no input.
+void BM_ProcessHeadlessHour(benchmark::State& state) {
+  const fs::path dir = FreshDir("hour");
+  std::vector<std::string> args{"--headless", "--seconds", "3600", "--seed", "1"};
+  if (state.range(0)) {
+    args.push_back("--script");
+    args.push_back(WriteDragScript(dir).string());
+  }
+  for (auto _ : state) {
+    fs::remove_all(dir / "data");
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"--data-dir", (dir / "data").string()});
+    Report(state, RunProcess(run));
+  }
+}
+BENCHMARK(BM_ProcessHeadlessHour)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+void BM_ProcessOffscreen20s(benchmark::State& state) {
+  const fs::path dir = FreshDir("offscreen");
+  for (auto _ : state) {
+    fs::remove_all(dir / "data");
+    Report(state, RunProcess({"--offscreen", "--seconds", "20", "--size", "1080x1920", "--data-dir",
+                              (dir / "data").string()}));
+  }
+}
+BENCHMARK(BM_ProcessOffscreen20s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+// From exec to exit, drawing one frame of scene 0 (as the app starts) at 1080 x 1920.
+void BM_ProcessExecToFirstFrameExit(benchmark::State& state) {
+  const fs::path dir = FreshDir("first");
+  for (auto _ : state) {
+    fs::remove_all(dir / "data");
+    Report(state, RunProcess({"--offscreen", "--scene", "0", "--seconds", "0.016", "--size", "1080x1920",
+                              "--data-dir", (dir / "data").string()}));
+  }
+}
+BENCHMARK(BM_ProcessExecToFirstFrameExit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

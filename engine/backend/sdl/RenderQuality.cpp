@@ -1,0 +1,67 @@
+#include "sdl/RenderQuality.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace eng::sdl {
+
+bool IsSoftwareRenderer(std::string_view glRenderer) {
+  std::string name(glRenderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"llvmpipe", "softpipe", "swiftshader", "software"})
+    if (name.find(word) != std::string::npos) return true;
+  return false;
+}
+
+RenderQuality GpuQuality() {
+  return {};
+}
+
+RenderQuality SoftwareQuality() {
+  RenderQuality q;
+  q.msaaSamples = 0;
+  q.sceneScale = 0.5f;
+  q.pictureScale = 0.5f;
+  q.pictureSamples = 0;
+  return q;
+}
+
+RenderQuality ResolveQuality(const RenderQualityRequest& request, std::string_view glRenderer) {
+  RenderQuality q = request.preset == "gpu"          ? GpuQuality()
+                    : request.preset == "software"   ? SoftwareQuality()
+                    : IsSoftwareRenderer(glRenderer) ? SoftwareQuality()
+                                                     : GpuQuality();
+  if (request.msaaSamples >= 0) {
+    q.msaaSamples = std::min(request.msaaSamples, 16);
+    q.pictureSamples = q.msaaSamples;
+  }
+  auto scale = [](float s, float preset) { return std::isfinite(s) && s > 0.f ? std::min(s, 1.f) : preset; };
+  q.sceneScale = std::max(scale(request.sceneScale, q.sceneScale), 0.1f);
+  q.pictureScale = std::max(scale(request.pictureScale, q.pictureScale), 0.1f);
+  return q;
+}
+
+std::unique_ptr<Window> OpenWindow(WindowConfig config, const RenderQualityRequest& request,
+                                   RenderQuality& quality) {
+  const bool samplesKnown =
+      request.preset == "gpu" || request.preset == "software" || request.msaaSamples >= 0;
+  const bool shown = !config.hidden;
+  if (samplesKnown) {
+    config.msaaSamples = ResolveQuality(request, "").msaaSamples;
+  } else {
+    config.hidden = true;
+    config.msaaSamples = 0;
+  }
+  auto window = std::make_unique<Window>(config);
+  quality = ResolveQuality(request, window->RendererName());
+  if (!samplesKnown && quality.msaaSamples > 0) {
+    window.reset();
+    config.msaaSamples = quality.msaaSamples;
+    window = std::make_unique<Window>(config);
+  }
+  if (shown && !samplesKnown) window->Show();
+  return window;
+}
+
+}  // namespace eng::sdl

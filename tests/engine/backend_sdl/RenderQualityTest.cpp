@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "sdl/RenderQuality.h"
+
+namespace {
+
+using eng::sdl::RenderQualityRequest;
+using eng::sdl::ResolveQuality;
+
+TEST(RenderQuality, SoftwareRenderersAreToldApartFromGpus) {
+  for (const char* name :
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Software Rasterizer"})
+    EXPECT_TRUE(eng::sdl::IsSoftwareRenderer(name)) << name;
+  for (const char* name : {"Mali-G78", "Adreno (TM) 650", "NVIDIA GeForce RTX 3060/PCIe/SSE2", ""})
+    EXPECT_FALSE(eng::sdl::IsSoftwareRenderer(name)) << name;
+}
+
+TEST(RenderQuality, PresetsAndOverrides) {
+  struct Case {
+    RenderQualityRequest request;
+    const char* renderer;
+    int msaa;
+    float sceneScale, pictureScale;
+  } cases[] = {
+      {{}, "llvmpipe", 0, 0.5f, 0.5f},
+      {{}, "Mali-G78", 4, 1.f, 1.f},
+      {{"gpu", -1, 0.f, 0.f}, "llvmpipe", 4, 1.f, 1.f},  // a GPU's picture on any renderer
+      {{"software", -1, 0.f, 0.f}, "Mali-G78", 0, 0.5f, 0.5f},
+      {{"auto", 2, 0.8f, 0.f}, "llvmpipe", 2, 0.8f, 0.5f},  // figures override the preset
+      {{"bogus", -1, 7.f, -1.f}, "Mali-G78", 4, 1.f, 1.f},  // unknown preset: auto; scales kept in (0, 1]
+      {{"auto", -1, 0.01f, 0.f}, "Mali-G78", 4, 0.1f, 1.f},
+  };
+  for (const Case& c : cases) {
+    const auto q = ResolveQuality(c.request, c.renderer);
+    EXPECT_EQ(q.msaaSamples, c.msaa) << c.request.preset << " on " << c.renderer;
+    EXPECT_FLOAT_EQ(q.sceneScale, c.sceneScale) << c.request.preset << " on " << c.renderer;
+    EXPECT_FLOAT_EQ(q.pictureScale, c.pictureScale) << c.request.preset << " on " << c.renderer;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Lookups the frame relies on and keeps between calls: objects by tag, world matrices, behaviours by
+// type. Each kept answer must follow every change that can make it stale.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "support/WorldFixture.h"
+
+namespace {
+
+using test::WorldFixture;
+
+class SceneLookup : public WorldFixture {};
+
+TEST_F(SceneLookup, TagListsFollowRetagsDestroysAndKeepCreationOrder) {
+  auto& a = world->Create("a");
+  auto& b = world->Create("b");
+  auto& c = world->Create("c");
+  c.tag = "Monster";
+  a.tag = "Monster";  // tagged after c, listed before it: creation order
+  b.tag = "Platform";
+  EXPECT_EQ(world->FindAllWithTag("Monster"), (std::vector<eng::SceneObject*>{&a, &c}));
+
+  b.tag = "Monster";
+  a.tag = "";
+  EXPECT_EQ(world->FindAllWithTag("Monster"), (std::vector<eng::SceneObject*>{&b, &c}));
+  EXPECT_TRUE(world->FindAllWithTag("Platform").empty());
+
+  world->Destroy(&b);  // found until the destroy takes effect at the frame's end, as before
+  EXPECT_EQ(world->FindWithTag("Monster"), &b);
+  Step();
+  EXPECT_EQ(world->FindWithTag("Monster"), &c);
+  auto& d = world->Create("d");
+  d.tag = "Monster";
+  EXPECT_EQ(world->FindAllWithTag("Monster"), (std::vector<eng::SceneObject*>{&c, &d}));
+  EXPECT_EQ(c.tag, "Monster");
+}
+
+TEST_F(SceneLookup, WorldMatrixFollowsEveryChangeOfItsChain) {
+  auto& root = world->Create("root");
+  auto& mid = world->Create("mid", &root);
+  auto& leaf = world->Create("leaf", &mid);
+  leaf.localPosition = {1.f, 0.f, 0.f};
+  auto expected = [&] {
+    glm::mat4 m(1.f);
+    for (const eng::SceneObject* o : {&root, &mid, &leaf}) m = m * o->LocalMatrix();
+    return m;
+  };
+  EXPECT_EQ(leaf.WorldMatrix(), expected());
+  const uint64_t v0 = leaf.WorldVersion();
+  EXPECT_EQ(leaf.WorldVersion(), v0);  // nothing changed
+
+  root.localPosition = {0.f, 2.f, 0.f};
+  EXPECT_EQ(leaf.WorldMatrix(), expected());
+  mid.localRotation = eng::QuatFromEuler({0.f, 90.f, 0.f});
+  EXPECT_EQ(leaf.WorldMatrix(), expected());
+  mid.localScale = {2.f, 2.f, 2.f};
+  EXPECT_EQ(leaf.WorldMatrix(), expected());
+  EXPECT_NE(leaf.WorldVersion(), v0);
+
+  auto& other = world->Create("other");
+  other.localPosition = {0.f, 0.f, 5.f};
+  leaf.SetParent(&other, false);
+  EXPECT_EQ(leaf.WorldMatrix(), other.LocalMatrix() * leaf.LocalMatrix());
+}
+
+struct Base : eng::Behaviour {};
+struct Derived : Base {};
+struct Listener {
+  virtual ~Listener() = default;
+};
+struct Both : eng::Behaviour, Listener {};
+
+TEST_F(SceneLookup, BehavioursByTypeFindSubclassesAndSideInterfaces) {
+  auto& o = world->Create("o");
+  auto& d = o.Add<Derived>();
+  auto& both = o.Add<Both>();
+  auto& plain = world->Create("plain").Add<Base>();
+  for (int i = 0; i < 2; ++i) {  // the second round answers from what the first learned
+    EXPECT_EQ(o.Get<Base>(), &d);
+    EXPECT_EQ(o.Get<Derived>(), &d);
+    EXPECT_EQ(o.Get<Listener>(), static_cast<Listener*>(&both));
+    EXPECT_EQ(o.GetAll<eng::Behaviour>().size(), 2u);
+    EXPECT_EQ(plain.Object().Get<Derived>(), nullptr);
+    EXPECT_EQ(plain.Object().Get<Base>(), &plain);
+    EXPECT_EQ(world->FindBehaviours<Base>(), (std::vector<Base*>{&d, &plain}));
+  }
+  EXPECT_EQ(d.TypeId(), eng::TypeIdOf(typeid(Derived)));
+  EXPECT_NE(d.TypeId(), plain.TypeId());
+}
+
+}  // namespace

@@ -49,6 +49,7 @@ void Install(eng::World& world, const LaunchConfig& config) {
   eng::InstallTweens(world);
   // The game's content: sounds, drawn sprites, layer names.
   RegisterSoundCatalogue(world);
+  InstallClickSound(world);
   RegisterSpriteCatalogue(world);
   DefineGameLayers(world);
   InstallAdNetwork(world, config.adsMode, config.headless);
@@ -82,6 +83,11 @@ const SettingRule kSettingRules[] = {
     {"ads.network.fillDelay", SettingKind::Number, 0, 600},
     {"ads.network.rewardedSeconds", SettingKind::Number, 0, 600},
     {"ads.network.interstitialSeconds", SettingKind::Number, 0, 600},
+    {"render.quality", SettingKind::OneOf, 0, 0, "auto|gpu|software"},
+    {"render.msaa", SettingKind::Number, -1, 16},
+    {"render.sceneScale", SettingKind::Number, 0, 1},
+    {"render.pictureScale", SettingKind::Number, 0, 1},
+    {"upgrades.videoCooldownSeconds", SettingKind::Number, 0, 86400},
 };
 
 std::string RangeText(double low, double high) {

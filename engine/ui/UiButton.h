@@ -33,6 +33,8 @@ class UiButton : public Behaviour {
  public:
   bool interactable = true;
   UiAction onClick;
+  UiAction onPress;     // when a press begins on it (for what judges the moment of the touch)
+  bool silent = false;  // left out of UiEvents::onAnyClick (a button with a sound of its own)
   glm::vec4 normalTint{1.f};
   glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};
   glm::vec4 disabledTint{0.78f, 0.78f, 0.78f, 0.5f};

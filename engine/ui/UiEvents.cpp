@@ -70,6 +70,7 @@ void UiEvents::Update() {
       pressedButton_ = b;
       pressedObject_ = b->Object().Id();
       b->SetPressed(true);
+      b->onPress.Invoke();
     } else {
       pressedButton_ = nullptr;
       pressedObject_ = 0;
@@ -89,7 +90,10 @@ void UiEvents::Update() {
   b->SetPressed(false);
   pressedButton_ = nullptr;
   pressedObject_ = 0;
-  if (in.PointerUp() && over && b->CanClick()) b->onClick.Invoke();
+  if (in.PointerUp() && over && b->CanClick()) {
+    if (onAnyClick && !b->silent) onAnyClick(*b);
+    b->onClick.Invoke();
+  }
 }
 
 bool UiEvents::IsPointerOverUi() {

@@ -14,6 +14,7 @@
 // button that is not interactable, still takes the press: nothing below it sees it). On pointer up,
 // if the pointer is over the same button and it can still be clicked, its onClick runs.
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class UiEvents {
   // The press now held (or released this frame) began over a raycast-target graphic.
   bool PressBeganOverUi();
   UiButton* PressedButton() const;  // the button the current press began on, if it can click
+
+  // Called with every button that is not silent as it clicks, before its own listeners (one place
+  // for a click sound).
+  std::function<void(UiButton&)> onAnyClick;
 
  private:
   struct Hover {

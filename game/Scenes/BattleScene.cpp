@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AttackButtonNew.h"
+#include "BannerSpaceNew.h"
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "BattleNameNew.h"
@@ -45,6 +46,7 @@ constexpr glm::vec3 kArenaPosition{0.f, 0.f, 200.f};  // out of the playground c
 constexpr float kSpotDistance = 1.6f;
 constexpr float kBattleFov = 40.f;
 constexpr glm::ivec2 kBattleViewSize{720, 1280};
+constexpr float kBackdropBelow = 400.f;  // canvas units the backdrop reaches below the screen's rectangle
 
 // The battle screen's layout, in canvas units of the 1080 x 1920 reference: the top bar (portraits at
 // the corners, names, hit-point bars and stats between them), the no-internet strip's band left free,
@@ -205,7 +207,10 @@ eng::SceneObject& BuildBattleCamera(eng::World& world, BattleFieldNew& bf, int l
 // sky above, the ring's floor below), and the picture. Returns the picture's rectangle. The theme
 // paints the backdrop.
 eng::UiRect& BuildBattleView(eng::SceneObject& ui, ChangeThemeNew* theme) {
-  auto& backdrop = Backdrop(ui, "BattleBackdrop", Fill(), kBattleSky);
+  // Down to the screen's edge however far the screen rises over the banner.
+  auto& backdrop = Backdrop(
+      ui, "BattleBackdrop", Span(eng::anchor::kStretch, {0.f, -kBackdropBelow * 0.5f}, {0.f, kBackdropBelow}),
+      kBattleSky);
   auto& floor = Backdrop(backdrop.Object(), "BattleFloor",
                          Span(eng::anchor::kBottomHalf, {0.f, 0.f}, {0.f, 0.f}), {0.43f, 0.65f, 0.89f, 1.f});
   if (theme) {
@@ -269,6 +274,7 @@ eng::SceneObject& BuildTapArea(eng::SceneObject& ui, BattleFieldNew& bf) {
                                 eng::anchor::kBottom),
                            {1.f, 1.f, 1.f, 0.f}, 0.f);
   tapButton.pressAnimation = false;
+  tapButton.silent = true;  // the punches are its sound
   tapButton.onClick.AddListener([&bf] { bf.TapTap(); });
   auto& tapObj = tapButton.Object();
   Label(tapObj, "TapHint", "Tap fast to charge!", 56.f, At(eng::anchor::kCentre, {0.f, 0.f}, {900.f, 100.f}));
@@ -332,18 +338,16 @@ WinScreenNew& BuildWinScreen(eng::SceneObject& ui) {
   return win;
 }
 
-// Lose screen: back to the playground (neither button pays), and the consolation reward.
+// Lose screen: two choices, the consolation gold for a video (then back to the playground), or
+// straight back to the playground.
 LoseScreenNew& BuildLoseScreen(eng::SceneObject& ui) {
   auto& loseObj = Node(ui, "LoseScreen");
   auto& lose = loseObj.Add<LoseScreenNew>();
   auto& panel = Panel(loseObj, "LosePanel", Fill(), kDim).Object();
   Label(panel, "LoseTitle", "YOU LOSE", {120.f, {0.9f, 0.3f, 0.25f, 1.f}},
         At(eng::anchor::kCentre, {0.f, 380.f}, {900.f, 180.f}));
-  ResultButton(panel, "LoseCollect", "Continue", -260.f, 460.f, kGreen).onClick.AddListener([&lose] {
+  ResultButton(panel, "LoseCollect", "Back to field", -300.f, 520.f, kGrey).onClick.AddListener([&lose] {
     lose.GetCoin();
-  });
-  ResultButton(panel, "LoseCollectX3", "Back to field", -440.f, 460.f, kGrey).onClick.AddListener([&lose] {
-    lose.GetX3Coin();
   });
   auto& loseReward = Node(panel, "LoseReward").Add<LoseReward>();
   auto& rewardPanel = Node(loseReward.Object(), "LoseRewardPanel");
@@ -351,9 +355,10 @@ LoseScreenNew& BuildLoseScreen(eng::SceneObject& ui) {
         At(eng::anchor::kCentre, {0.f, 220.f}, {880.f, 80.f}));
   loseReward.rewardText = &Label(rewardPanel, "LoseRewardAmount", "", {80.f, kGold},
                                  At(eng::anchor::kCentre, {0.f, 115.f}, {800.f, 120.f}));
-  Button(rewardPanel, "LoseRewardButton", At(eng::anchor::kCentre, {0.f, -70.f}, {520.f, 150.f}),
-         kVideoOrange, "Watch video", 52.f, "LoseRewardButtonLabel")
+  Button(rewardPanel, "LoseRewardButton", At(eng::anchor::kCentre, {0.f, -70.f}, {560.f, 150.f}),
+         kVideoOrange, "Take it (video)", 52.f, "LoseRewardButtonLabel")
       .onClick.AddListener([&loseReward] { loseReward.GetReward(); });
+  loseReward.onPaid = [&lose] { lose.GetCoin(); };
   rewardPanel.SetActive(false);
   loseReward.canvas = &rewardPanel;
   panel.SetActive(false);
@@ -398,6 +403,7 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   // The battle canvas: its child 0 is the battle screen the battle button opens.
   auto& canvasRoot = CanvasRoot(world, "BattleCanvas", 10);
   auto& ui = Node(canvasRoot, "BattleUI");
+  ui.Add<BannerSpaceNew>().canvas = canvasRoot.Get<eng::Canvas>();
   bf.canvas = &ui;
   eng::UiRect& viewRect = BuildBattleView(ui, refs.theme);
   auto& hp = BuildTopBar(ui, bf);

@@ -22,7 +22,10 @@ namespace {
 eng::TemplateRef IncomePopUpTemplate() {
   static const eng::TemplateRef tpl = eng::MakeTemplate("IncomePopUp", [](eng::SceneObject& root) {
     auto& label = root.Add<eng::WorldText>();
-    label.pixelSize = 44.f;
+    // Made one unit over the fighter's feet, it shows just above the level number (1.75 up, see
+    // LevelTagNew) and rises clear of the row behind, never over a level number.
+    label.offset = {0.f, 1.6f, 0.f};
+    label.pixelSize = 32.f;
     root.Add<IncomePopUpNew>();
   });
   return tpl;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AutoMergeNew.h"
+#include "BannerSpaceNew.h"
 #include "ChangeThemeNew.h"
 #include "GameValuesNew.h"
 #include "LevelTagNew.h"
@@ -39,7 +40,7 @@ constexpr int kSlotCount = 16;
 constexpr int kFieldColumns = 4;
 constexpr float kSlotSpacing = 2.f;
 constexpr glm::vec3 kPlatformSize{1.8f, 0.3f, 1.8f};
-constexpr glm::vec3 kFighterColliderSize{1.2f, 1.6f, 1.0f};
+constexpr glm::vec3 kFighterColliderSize{1.2f, 2.1f, 1.0f};  // up to the level number over the head
 // The camera looks down at the field's centre from the near side; its field of view is fitted to
 // the screen (see FieldFraming).
 constexpr float kCameraPitch = 57.f;     // degrees down
@@ -106,6 +107,7 @@ eng::SceneObject& NewMonsterScreen(eng::World& world) {
   line("Title", "NEW FIGHTER!", {88.f, kit::kGold}, 200.f);
   ui.nameText = &line("Name", "", 64.f, 50.f);
   ui.levelText = &line("Level", "", 52.f, -50.f);
+  screen.Add<NewMonsterCardNew>().owner = &ui;
   line("Hint", "Tap to continue", {40.f, {0.8f, 0.82f, 0.9f, 1.f}}, -210.f);
   screen.SetActive(false);
   return root;
@@ -135,7 +137,8 @@ class FieldFraming : public eng::Behaviour {
         canvas ? canvas->ScaleFactor() : std::sqrt(w / 1080.f * h / 1920.f);  // the canvases' own rule
     // The free band in normalised device units (y up) and the half width with its margin.
     const float top = 1.f - 2.f * (layout::kFieldTop + kFramingMargin) * scale / h;
-    const float bottom = -1.f + 2.f * (layout::kFieldBottom + kFramingMargin) * scale / h;
+    const float bottom =
+        -1.f + 2.f * (layout::kFieldBottom + BannerSpaceNew::Lift(scale) + kFramingMargin) * scale / h;
     const float side = 1.f - 2.f * kFramingMargin * scale / w;
     if (top <= 0.f || bottom >= 0.f || side <= 0.f) return;  // no room: keep the last fit
     // Each corner of the field's room at tan(half fov) = 1, in eye space (looking down -z).

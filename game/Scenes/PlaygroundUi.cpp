@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "BannerSpaceNew.h"
 #include "BoostButtonNew.h"
 #include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
+#include "FirstPlayHintNew.h"
 #include "GameValuesNew.h"
 #include "GetCoinButtonNew.h"
 #include "HomeButtonNew.h"
@@ -32,6 +34,7 @@
 #include "scene/SceneObject.h"
 #include "scene/Template.h"
 #include "scene/World.h"
+#include "ui/Canvas.h"
 #include "ui/UiButton.h"
 
 namespace game {
@@ -82,10 +85,10 @@ T& UpgradeButton(eng::SceneObject& screen, const char* name, const char* title, 
   up.levelText = &Line(obj, "Level", "Lv 1", 30.f, {0.f, 10.f});
   up.priceText = &Line(obj, "Price", "", {44.f, kGold}, {0.f, -46.f});
   // The video badge sits on the top edge, inside the button's width (the row reaches the screen sides).
-  auto& badge = Backdrop(obj, "Video", At(eng::anchor::kTopRight, {-52.f, 0.f}, {88.f, 42.f}),
-                         {0.9f, 0.2f, 0.25f, 1.f}, 21.f)
-                    .Object();
-  Line(badge, "Label", "AD", 28.f);
+  up.videoImage = &Backdrop(obj, "Video", At(eng::anchor::kTop, {0.f, 0.f}, {264.f, 44.f}),
+                            {0.9f, 0.2f, 0.25f, 1.f}, 22.f);
+  auto& badge = up.videoImage->Object();
+  up.videoText = &Line(badge, "Label", "AD: free upgrade", 26.f);
   badge.SetActive(false);
   up.videoBadge = &badge;
   return up;
@@ -303,7 +306,10 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
 
   // The playground canvas and screen.
   if (!refs.canvas) refs.canvas = &CanvasRoot(world, "PlaygroundCanvas", 10);
-  if (!refs.playgroundUI) refs.playgroundUI = &Node(*refs.canvas, "PlaygroundScreen");
+  if (!refs.playgroundUI) {
+    refs.playgroundUI = &Node(*refs.canvas, "PlaygroundScreen");
+    refs.playgroundUI->Add<BannerSpaceNew>().canvas = refs.canvas->Get<eng::Canvas>();
+  }
   p.canvas = refs.canvas;
   p.screen = refs.playgroundUI;
   if (values && !values->playgroundUI) values->playgroundUI = p.screen;
@@ -322,6 +328,24 @@ void BuildPlaygroundUi(eng::World& world, SceneRefs& refs) {
       UpgradeButton<MonsterUpgradeNew>(*p.screen, "MonsterUpgrade", "FIGHTER", 0.f, kOrange, *p.source);
   auto& income =
       UpgradeButton<IncomeUpgradeNew>(*p.screen, "IncomeUpgrade", "INCOME", 312.f, kGreen, *p.source);
+
+  // The first-play hint: a hand over everything on this canvas, taking no presses. Its point is the
+  // fingertip, at the top of the finger.
+  auto& hintObj = world.Create("FirstPlayHint", p.canvas);
+  auto& hint = hintObj.Add<FirstPlayHintNew>();
+  hint.canvas = p.canvas->Get<eng::Canvas>();
+  hint.upgrades[0] = &monster;
+  hint.upgrades[1] = &speed;
+  hint.upgrades[2] = &income;
+  auto& hand = Node(hintObj, "HintHand", At(eng::anchor::kBottomLeft, {0.f, 0.f}, {10.f, 10.f}));
+  const glm::vec4 skin{1.f, 0.93f, 0.82f, 1.f};
+  Backdrop(hand, "Finger", At(eng::anchor::kCentre, {0.f, -55.f}, {46.f, 110.f}), skin, 23.f);
+  Backdrop(hand, "Palm", At(eng::anchor::kCentre, {22.f, -140.f}, {120.f, 110.f}), skin, 40.f);
+  Backdrop(hand, "Tip", At(eng::anchor::kCentre, {0.f, 0.f}, {30.f, 30.f}), {1.f, 0.55f, 0.2f, 0.9f}, 15.f);
+  hint.label = &Label(hand, "HintText", "", 40.f, At(eng::anchor::kCentre, {0.f, -240.f}, {620.f, 60.f}));
+  hint.hand = &hand;
+  hand.SetActive(false);
+
   BuildSpawnProgress(p);
   // Boosts at the left of the action row.
   auto& mergeBoost = Boost(*p.screen, "AutoMergeBoost", "AUTO\nMERGE", kEdge + kBoostSize.x * 0.5f,

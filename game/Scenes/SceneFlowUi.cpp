@@ -46,10 +46,12 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   // The message fills the strip left of the button.
   Label(strip, "NoInternetText", "No internet: playing offline", {34.f, kWhite, 2.f},
         Span(eng::anchor::kStretch, {-110.f, 0.f}, {-240.f, 0.f}));
-  Button(strip, "RetryButton",
-         Pinned(eng::anchor::kRight, {-12.f, 0.f}, {190.f, layout::kStripHeight - 20.f}),
-         {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f)
-      .onClick.AddListener([&noInternet] { noInternet.Retry(); });
+  eng::UiButton& retryButton = Button(
+      strip, "RetryButton", Pinned(eng::anchor::kRight, {-12.f, 0.f}, {190.f, layout::kStripHeight - 20.f}),
+      {0.95f, 0.75f, 0.2f, 1.f}, "RETRY", 34.f);
+  retryButton.onClick.AddListener([&noInternet] { noInternet.Retry(); });
+  noInternet.retryButton = &retryButton;
+  noInternet.retryLabel = retryButton.Object().Child(0)->Get<eng::UiText>();
   strip.SetActive(false);
 
   // The failing-saves notice, in the offline strip's band (drawn over its message: it matters more)

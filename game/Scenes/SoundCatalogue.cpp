@@ -6,7 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "GameValuesNew.h"
 #include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
+#include "scene/SceneObject.h"
+#include "scene/World.h"
+#include "store/Store.h"
+#include "ui/UiButton.h"
+#include "ui/UiEvents.h"
 
 namespace game {
 namespace {
@@ -358,6 +365,26 @@ const SoundList& SoundRecipes() {
 void RegisterSoundCatalogue(eng::World& world) {
   auto& clips = eng::AudioClips::Of(world);
   for (const auto& [path, recipe] : SoundRecipes()) clips.Register(path, recipe);
+}
+
+void InstallClickSound(eng::World& world) {
+  eng::UiEvents* ui = world.GetService<eng::UiEvents>();
+  if (!ui) return;
+  ui->onAnyClick = [&world](eng::UiButton&) {
+    const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
+    const bool on =
+        values ? values->soundOn : !world.HasStore() || world.GetStore().GetFloat("sound_volume", 1.f) > 0.f;
+    if (!on) return;
+    // One source for every click, kept across scene loads.
+    eng::SceneObject* obj = world.Find("ClickSound");
+    if (!obj) {
+      obj = &world.Create("ClickSound");
+      obj->Add<eng::AudioSource>();
+      world.KeepAlive(obj);
+    }
+    if (auto* source = obj->Get<eng::AudioSource>())
+      source->PlayOneShot(eng::AudioClips::Load(world, "Audio/Click"));
+  };
 }
 
 }  // namespace game

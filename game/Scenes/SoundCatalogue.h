@@ -19,5 +19,7 @@ using SoundList = std::map<std::string, std::shared_ptr<const eng::synth::SoundR
 const SoundList& SoundRecipes();
 // Declares every sound on the world's clip catalogue, with its recipe.
 void RegisterSoundCatalogue(eng::World& world);
-
+// Every button click plays "Audio/Click" (but for silent buttons, with sounds of their own), while
+// sound effects are on: the game values' switch, or the stored setting before they exist.
+void InstallClickSound(eng::World& world);
 }  // namespace game

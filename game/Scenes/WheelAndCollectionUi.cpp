@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BannerSpaceNew.h"
 #include "CollectionCardNew.h"
 #include "CollectionScreenNew.h"
 #include "ErrorAdsNew.h"
@@ -16,12 +17,15 @@
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/UiKit.h"
+#include "SpeedBagNew.h"
 #include "UiManagerMainNew.h"
+#include "audio/AudioSource.h"
 #include "render/Camera.h"
 #include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "ui/Canvas.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 
@@ -53,10 +57,12 @@ constexpr float kWheelButtonCorner = 28.f;
 eng::SceneObject& Screen(eng::SceneObject& canvas, const char* name, const char* title) {
   // Takes every press: the playground below sees none.
   auto& panel = Panel(canvas, name, Fill(), {0.f, 0.f, 0.f, 0.4f}).Object();
+  panel.Add<BannerSpaceNew>().canvas = canvas.Get<eng::Canvas>();
   // The screen's own backdrop, from under the level row down past the bottom edge (its lower corners
-  // out of sight).
+  // out of sight, however far the screen rises over the banner).
+  constexpr float kBelow = 460.f;
   Backdrop(panel, "Backdrop",
-           Span(eng::anchor::kStretch, {0.f, -60.f}, {0.f, 60.f - (layout::kStripTop - 10.f)},
+           Span(eng::anchor::kStretch, {0.f, -kBelow}, {0.f, kBelow - (layout::kStripTop - 10.f)},
                 eng::anchor::kBottom),
            {0.06f, 0.07f, 0.14f, 1.f}, 48.f);
   // The title, between the screen's side margin and the close button.
@@ -109,6 +115,9 @@ SpinRewardNew& BuildWheel(eng::SceneObject& panel, FortuneWheelManagerNew& wheel
                       {0.3f, 0.75f, 0.3f, 1.f}, "SPIN", 64.f, "Label", kWheelButtonCorner);
   spin.onClick.AddListener([&wheel] { wheel.Spin(); });
   wheel.spinButton = &spin;
+  wheel.spinLabel = spin.Object().Child(0)->Get<eng::UiText>();
+  // Used for today: plainly grey, not a lighter green.
+  spin.disabledTint = {0.42f, 0.42f, 0.46f, 1.f};
 
   auto& video =
       Button(panel, "SpinVideoButton", At(eng::anchor::kBottom, {225.f, kBottom + 90.f}, {400.f, 160.f}),
@@ -201,6 +210,54 @@ void BuildCollection(eng::SceneObject& panel, CollectionScreenNew& screen) {
       .onClick.AddListener([&screen] { screen.NextPage(); });
 }
 
+// The speed-bag round: score and time above, the bag with its beat ring in the middle (the whole
+// middle of the screen takes taps), a word on each tap, and the result with its collect button.
+void BuildSpeedBag(eng::World& world, eng::SceneObject& panel, UiManagerMainNew& ui) {
+  (void)world;
+  auto& game = panel.Add<SpeedBagNew>();
+  game.manager = &ui;
+  game.audioSource = &panel.Add<eng::AudioSource>();
+  game.scoreText =
+      &Label(panel, "SpeedBagScore", "Score 0", 64.f, At(eng::anchor::kTop, {-220.f, -480.f}, {420.f, 90.f}));
+  game.timeText = &Label(panel, "SpeedBagTime", "18 s", {64.f, kGold},
+                         At(eng::anchor::kTop, {220.f, -480.f}, {420.f, 90.f}));
+
+  auto& tap = Button(panel, "SpeedBagTapArea", At(eng::anchor::kCentre, {0.f, -40.f}, {1000.f, 1100.f}),
+                     {1.f, 1.f, 1.f, 0.f}, 0.f);
+  tap.pressAnimation = false;
+  tap.silent = true;                                 // each tap sounds its hit or miss
+  tap.onPress.AddListener([&game] { game.Tap(); });  // a beat is judged at the moment of the press
+  auto& area = tap.Object();
+  // The bag hangs from a short strap; the ring closes in on it once a beat.
+  Backdrop(area, "SpeedBagStrap", At(eng::anchor::kCentre, {0.f, 330.f}, {28.f, 200.f}),
+           {0.35f, 0.25f, 0.2f, 1.f}, 10.f);
+  game.ring = &Backdrop(area, "SpeedBagRing", At(eng::anchor::kCentre, {0.f, 60.f}, {380.f, 380.f}),
+                        {1.f, 0.85f, 0.25f, 0.35f}, 190.f)
+                   .Object();
+  game.bag = &Backdrop(area, "SpeedBag", At(eng::anchor::kCentre, {0.f, 60.f}, {340.f, 380.f}),
+                       {0.8f, 0.15f, 0.15f, 1.f}, 170.f)
+                  .Object();
+  Backdrop(*game.bag, "SpeedBagShine", At(eng::anchor::kCentre, {-70.f, 90.f}, {90.f, 120.f}),
+           {1.f, 1.f, 1.f, 0.35f}, 45.f);
+  game.feedbackText =
+      &Label(area, "SpeedBagFeedback", "", 84.f, At(eng::anchor::kCentre, {0.f, -300.f}, {900.f, 120.f}));
+  Label(area, "SpeedBagHint", "Tap when the ring meets the bag", 40.f,
+        At(eng::anchor::kCentre, {0.f, -420.f}, {960.f, 70.f}));
+
+  auto& result = Panel(panel, "SpeedBagResult", At(eng::anchor::kCentre, {0.f, -40.f}, {860.f, 760.f}),
+                       {0.12f, 0.14f, 0.26f, 0.97f}, 40.f)
+                     .Object();
+  Label(result, "SpeedBagResultTitle", "ROUND OVER", {80.f, kWhite},
+        At(eng::anchor::kTop, {0.f, -110.f}, {800.f, 120.f}));
+  game.resultText = &Label(result, "SpeedBagResultText", "", {72.f, kGold},
+                           At(eng::anchor::kCentre, {0.f, 30.f}, {800.f, 220.f}));
+  Button(result, "SpeedBagCollect", At(eng::anchor::kBottom, {0.f, 130.f}, {460.f, 150.f}), kGreen, "Collect",
+         56.f)
+      .onClick.AddListener([&ui] { ui.Close(); });
+  result.SetActive(false);
+  game.resultPanel = &result;
+}
+
 }  // namespace
 
 void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
@@ -237,9 +294,8 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
   CloseButton(collectionPanel, "CollectionCloseButton", ui);
   ui.collectionPanel = &collectionPanel;
 
-  auto& miniPanel = Screen(root, "MiniGamePanel", "MINI-GAME");
-  Label(miniPanel, "MiniGameComing", "A new mini-game\nis coming soon!", 68.f,
-        At(eng::anchor::kCentre, {0.f, 0.f}, {880.f, 300.f}));
+  auto& miniPanel = Screen(root, "MiniGamePanel", "SPEED BAG");
+  BuildSpeedBag(world, miniPanel, ui);
   CloseButton(miniPanel, "MiniGameCloseButton", ui);
   ui.miniGamePanel = &miniPanel;
 

@@ -13,7 +13,7 @@ class WorldText;
 class IncomePopUpNew : public eng::Behaviour {
  public:
   static constexpr float kLifetime = 1.f;     // seconds of scaled time
-  static constexpr float kRiseHeight = 0.8f;  // world units risen over the lifetime
+  static constexpr float kRiseHeight = 0.6f;  // world units risen over the lifetime
 
   std::string text;
   float alpha = 1.f;  // 1 opaque .. 0 gone

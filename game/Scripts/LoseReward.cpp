@@ -30,6 +30,7 @@ void LoseReward::GetReward() {
     offered_ = false;
     AddReward(GetWorld(), reward);
     if (canvas) canvas->SetActive(false);
+    if (onPaid) onPaid();
   });
   if (!shown) NotifyObserver(GameActionNew::AdFail);
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The consolation reward after a loss: a fifth of the dearest upgrade price, paid after a rewarded
-// video (AdFail when none can be shown). Panel = child 0.
+// video (AdFail when none can be shown). Panel = child 0. Once paid, onPaid runs (the lose screen then
+// leads back to the playground).
+#include <functional>
+
 #include "Observer/SubjectNew.h"
 
 namespace eng {
@@ -13,6 +16,7 @@ class LoseReward : public SubjectNew {
   eng::UiText* rewardText = nullptr;
   eng::SceneObject* canvas = nullptr;
   float reward = 0;
+  std::function<void()> onPaid;
 
   // The largest of the three next upgrade prices (as floats) over 5.
   static float ConsolationReward(double speedPrice, double monsterPrice, double incomePrice);

@@ -1,6 +1,8 @@
 #include "MonsterNew.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+constexpr float kFieldTop = 0.f;       // the height of the platforms' top faces
+constexpr float kPlatformHalf = 0.9f;  // half a platform's side: the field's bounds reach its edges
 
 MonsterCollectionsNew* Collection() {
   auto* c = MonsterCollectionsNew::instance;
@@ -155,13 +159,34 @@ void MonsterNew::Hold(const eng::Ray& ray) {
   auto& world = GetWorld();
   beingDragged = true;
   eng::RaycastHit h;
-  if (eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h)) {
+  // The drop target is what the player sees under the finger: another fighter (its head or level
+  // number included) stands for its own platform, even where the ray goes on to a platform behind it.
+  PlatformNew* target = nullptr;
+  for (const eng::RaycastHit& any : eng::Physics::Of(world).RaycastAll(ray, kRayLength)) {
+    if (!any.object || any.object == &Object()) continue;
+    auto* fighter = any.object->Get<MonsterNew>();
+    if (!fighter) continue;
+    eng::SceneObject* platform = fighter->Object().Parent();
+    target = platform ? platform->Get<PlatformNew>() : nullptr;
+    if (target) h = {any.point, any.distance, platform, nullptr};
+    break;
+  }
+  if (!target && eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h))
+    target = h.object ? h.object->Get<PlatformNew>() : nullptr;
+  if (target) {
     hit = h;
-    hitObjectId_ = h.object ? h.object->Id() : 0;
-    Object().SetPosition(h.point + kUp * 0.5f);
+    hitObjectId_ = target->Object().Id();
   } else {
     hit.reset();
     hitObjectId_ = 0;
+  }
+  // The fighter follows the finger over the platforms' top, kept within the field.
+  if (std::abs(ray.direction.y) > 1e-6f) {
+    const float t = (kFieldTop - ray.origin.y) / ray.direction.y;
+    if (t > 0.f && std::isfinite(t)) {
+      glm::vec3 p = ray.GetPoint(t);
+      if (FieldBounds(p)) Object().SetPosition(p + kUp * 0.5f);
+    }
   }
   const bool canMerge = CanMergeLevel(level);
   for (auto* obj : world.FindAllWithTag("Monster")) {
@@ -176,6 +201,21 @@ void MonsterNew::Hold(const eng::Ray& ray) {
     if (other && other != this && other->interactable && (other->level != level || !canMerge))
       SetChildActive(other->Object(), kNoMergeMarker, true);
   }
+}
+
+bool MonsterNew::FieldBounds(glm::vec3& p) const {
+  glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  bool any = false;
+  for (auto* obj : GetWorld().FindAllWithTag("Platform")) {
+    const glm::vec3 c = obj->Position();
+    lo = glm::min(lo, glm::vec2(c.x, c.z) - kPlatformHalf);
+    hi = glm::max(hi, glm::vec2(c.x, c.z) + kPlatformHalf);
+    any = true;
+  }
+  if (!any) return false;
+  p.x = std::clamp(p.x, lo.x, hi.x);
+  p.z = std::clamp(p.z, lo.y, hi.y);
+  return true;
 }
 
 PlatformNew* MonsterNew::HitPlatform() const {

@@ -66,6 +66,8 @@ class MonsterNew : public eng::Behaviour {
  private:
   void DragStep();
   void Hold(const eng::Ray& ray);
+  // Clamps p (x, z) into the rectangle the platforms cover; false when there are none.
+  bool FieldBounds(glm::vec3& p) const;
   void Release();
   void CancelDrag();
   void ReturnToStart();

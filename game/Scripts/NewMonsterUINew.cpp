@@ -16,9 +16,7 @@ bool NewMonsterUINew::IsOpen() const {
   return screen && screen->ActiveSelf();
 }
 
-void NewMonsterUINew::Opened() {
-  ++timesOpened;
-  pressSeen_ = false;
+void NewMonsterUINew::Fill() {
   if (auto* coll = MonsterCollectionsNew::instance; coll && !coll->allies.empty()) {
     const AllyNew& ally = coll->Ally(coll->highestMonsterLevel);
     shownName = ally.name;
@@ -26,6 +24,12 @@ void NewMonsterUINew::Opened() {
   }
   if (nameText) nameText->text = shownName;
   if (levelText) levelText->text = shownLevel;
+}
+
+void NewMonsterUINew::Opened() {
+  ++timesOpened;
+  pressSeen_ = false;
+  Fill();
   if (auto* values = GameValuesNew::values) {
     draggableBefore_ = values->draggable;
     values->draggable = false;

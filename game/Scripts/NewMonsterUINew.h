@@ -21,6 +21,8 @@ class NewMonsterUINew : public eng::Behaviour {
 
   bool IsOpen() const;
   void Close();
+  // Writes the strongest fighter's name and level on the screen.
+  void Fill();
 
   void OnFrame() override;
 
@@ -29,4 +31,14 @@ class NewMonsterUINew : public eng::Behaviour {
   bool wasOpen_ = false;
   bool pressSeen_ = false;
   bool draggableBefore_ = true;
+};
+
+// On the screen itself: fills it the moment it is shown, before it is first drawn (the merge that
+// opens it runs after the screen's owner in the frame).
+class NewMonsterCardNew : public eng::Behaviour {
+ public:
+  NewMonsterUINew* owner = nullptr;
+  void OnEnabled() override {
+    if (owner) owner->Fill();
+  }
 };

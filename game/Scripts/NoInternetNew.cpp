@@ -9,6 +9,8 @@
 #include "app/Settings.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
 #include "web/WebRequest.h"
 
 bool NoInternetNew::PanelShown() const {
@@ -19,7 +21,18 @@ void NoInternetNew::ShowPanel(bool on) {
   if (Object().ChildCount() > 0) Object().Child(0)->SetActive(on);
 }
 
+void NoInternetNew::SetChecking(bool on) {
+  checking_ = on;
+  if (retryLabel) retryLabel->text = on ? "Checking..." : "RETRY";
+  if (retryButton) retryButton->interactable = !on;
+}
+
 void NoInternetNew::OnFirstRun() {
+  if (retriedIn_ == &GetWorld()) {
+    retriedIn_ = nullptr;
+    ShowPanel(true);
+    SetChecking(true);
+  }
   StartTask(Watch());
 }
 
@@ -50,6 +63,10 @@ eng::Task NoInternetNew::Watch() {
       auto replied = eng::WaitUntil([r = request.get()] { return r->IsDone(); });
       co_await replied;
     }
+    if (checking_) {
+      co_await eng::WaitSeconds(kCheckingAtLeast);
+      SetChecking(false);
+    }
     ShowPanel(!request || request->HasError());
     ++probesFinished_;
     co_await eng::WaitSeconds(kProbeInterval);
@@ -58,6 +75,7 @@ eng::Task NoInternetNew::Watch() {
 
 void NoInternetNew::Retry() {
   eng::World& world = GetWorld();
+  retriedIn_ = &world;
   if (const eng::SceneObject* gameManager = world.Find("GameManager")) {
     HomeButtonNew::SaveBeforeLeaving(world, gameManager->Get<MonsterCollectionsNew>(),
                                      gameManager->Get<MonsterSpawnerNew>());

@@ -42,6 +42,19 @@ void UiManagerMainNew::Unlock(int game) {
   world.GetLog().Info("Mini-game " + std::to_string(game) + " unlocked");
 }
 
+void UiManagerMainNew::Relock(float seconds) {
+  eng::World& world = GetWorld();
+  if (GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values))
+    values->timeToMiniGame = seconds;
+  if (!world.HasStore()) return;
+  world.GetStore().SetInt(kUnlockKeys[0], 0);
+  try {
+    world.GetStore().Save();
+  } catch (const eng::StoreError& e) {
+    world.GetLog().Error(std::string("Mini-game lock not saved: ") + e.what());
+  }
+}
+
 void UiManagerMainNew::OnFrame() {
   const GameValuesNew* values = GameValuesNew::InWorld(GetWorld(), GameValuesNew::values);
   if (values && !IsUnlocked(1) && values->timeToMiniGame <= 0) Unlock(1);

@@ -1,7 +1,8 @@
 #pragma once
 // The screens this manager opens over the playground (the fortune wheel, the collection and the
 // mini-game), one at a time, and the mini-game unlocks: "unlock1" becomes 1 in the store when the
-// timeToMiniGame countdown of the game values reaches 0, and stays unlocked across restarts.
+// timeToMiniGame countdown of the game values reaches 0, and stays unlocked across restarts until a
+// round is played, which starts the countdown again.
 // While one of its screens is open the playground takes no drags.
 #include "scene/Behaviour.h"
 
@@ -27,6 +28,8 @@ class UiManagerMainNew : public eng::Behaviour {
   void OpenCollection() { Open(collectionPanel); }
   // Opens the mini-game when it is unlocked; false otherwise.
   bool OpenMiniGame();
+  // Locks mini-game 1 again, with `seconds` on its countdown (after a round is played).
+  void Relock(float seconds);
   // Closes whichever screen is open.
   void Close();
   eng::SceneObject* OpenScreen() const { return open_; }

@@ -1,13 +1,18 @@
 #include "UpgradeButtonBase.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "GameValuesNew.h"
+#include "app/Settings.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "store/Store.h"
 #include "tween/Tweens.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
@@ -15,6 +20,16 @@
 namespace {
 constexpr float kPopScale = 1.4f;
 constexpr float kPopSeconds = 0.25f;
+const glm::vec4 kOfferColour{0.9f, 0.2f, 0.25f, 1.f};
+const glm::vec4 kWaitColour{0.4f, 0.4f, 0.45f, 1.f};
+
+// "m:ss", rounded up so it reads 0:00 only when the offer is back.
+std::string Clock(float seconds) {
+  const int s = static_cast<int>(std::ceil(seconds));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+  return text;
+}
 }  // namespace
 
 bool ShowRewardedVideo(eng::Behaviour& owner, std::function<void()> paid) {
@@ -82,11 +97,32 @@ UpgradeButtonBase::Result UpgradeButtonBase::Buy() {
   return Result::Bought;
 }
 
+float UpgradeButtonBase::VideoCooldownSeconds(eng::World& world) {
+  float seconds = kDefaultVideoCooldown;
+  if (const eng::Settings* settings = world.GetService<eng::Settings>())
+    seconds = settings->GetFloat("upgrades.videoCooldownSeconds", kDefaultVideoCooldown);
+  return std::isfinite(seconds) && seconds >= 0.f ? seconds : kDefaultVideoCooldown;
+}
+
+float UpgradeButtonBase::VideoCooldownLeft(eng::World& world) {
+  const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
+  if (!values || !world.HasStore() || !world.GetStore().HasKey(kVideoStepKey)) return 0.f;
+  const float since = values->playTime - world.GetStore().GetFloat(kVideoStepKey, 0.f);
+  // A play time behind the record (a reset record) frees the offer rather than locking it.
+  if (!std::isfinite(since) || since < 0.f) return 0.f;
+  return std::max(VideoCooldownSeconds(world) - since, 0.f);
+}
+
 bool UpgradeButtonBase::BuyWithVideo() {
   if (!GameValuesNew::values || AtMax()) return false;
+  if (VideoCooldownLeft(GetWorld()) > 0.f) return false;  // the badge shows the wait
   const bool shown = ShowRewardedVideo(*this, [this] {
-    // Checked again: the level may have reached its end while the video played.
-    if (GameValuesNew* values = GameValuesNew::values; values && !AtMax()) TakeStep(*values);
+    // Checked again: the level may have reached its end, or another button's video paid, meanwhile.
+    GameValuesNew* values = GameValuesNew::values;
+    eng::World& world = GetWorld();
+    if (!values || AtMax() || VideoCooldownLeft(world) > 0.f) return;
+    if (world.HasStore()) world.GetStore().SetFloat(kVideoStepKey, values->playTime);
+    TakeStep(*values);
   });
   if (!shown) NotifyObserver(GameActionNew::AdFail);
   return shown;
@@ -130,6 +166,11 @@ void UpgradeButtonBase::Refresh() {
       SetText(priceText->text, priceLabel_.Of(Price(*values)));
   }
   if (videoBadge && videoBadge->ActiveSelf() != dimmed_) videoBadge->SetActive(dimmed_);
+  if (dimmed_) {
+    const float wait = VideoCooldownLeft(GetWorld());
+    if (videoText) videoText->text = wait > 0.f ? "AD in " + Clock(wait) : "AD: free upgrade";
+    if (videoImage) videoImage->colour = wait > 0.f ? kWaitColour : kOfferColour;
+  }
   if (image) image->colour = dimmed_ || atMax ? dimmedColour : normalColour;
   if (button) button->interactable = !atMax;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // What the three upgrade buttons share: the label (level and price through FormatNumber), buying
 // with gold, and, while the price is out of reach, a dimmed button that offers the step for a
-// rewarded video instead (AdFail when none can be shown). A step raises the level, recomputes the
-// prices, plays the upgrade sound and a pop of the button (and the effect template, when set).
+// rewarded video instead (AdFail when none can be shown). The offer says so before the tap
+// ("AD: free upgrade"), and one such step is taken at most every few minutes of play, whichever of
+// the three buttons took it (setting "upgrades.videoCooldownSeconds"): meanwhile the badge counts
+// down and a tap does nothing. A step raises the level, recomputes the prices, plays the upgrade
+// sound and a pop of the button (and the effect template, when set).
 #include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -14,6 +17,7 @@
 #include "scene/Template.h"
 
 namespace eng {
+class World;
 class AudioClip;
 class AudioSource;
 class SceneObject;
@@ -36,7 +40,9 @@ class UpgradeButtonBase : public SubjectNew {
   eng::UiImage* image = nullptr;           // default: the one on this object; dimmed when out of reach
   eng::UiText* levelText = nullptr;        // "Lv 3"
   eng::UiText* priceText = nullptr;        // the price, or "MAX"
-  eng::SceneObject* videoBadge = nullptr;  // shown while the step is offered for a video
+  eng::SceneObject* videoBadge = nullptr;  // shown while the step is out of reach
+  eng::UiText* videoText = nullptr;        // on the badge: the offer, or the time until the next one
+  eng::UiImage* videoImage = nullptr;      // the badge's colour: bright while offered, grey meanwhile
   eng::AudioSource* audioSource = nullptr;
   eng::TemplateRef effect;  // made at effectPosition on every step, when set
   glm::vec3 effectPosition{0.f};
@@ -51,6 +57,12 @@ class UpgradeButtonBase : public SubjectNew {
   bool BuyWithVideo();
 
   bool CanAfford() const;
+  // Seconds of play until the next step for a video may be taken (0: it may now).
+  static float VideoCooldownLeft(eng::World& world);
+  static float VideoCooldownSeconds(eng::World& world);
+  static constexpr float kDefaultVideoCooldown = 180.f;
+  static constexpr const char* kVideoStepKey = "videoUpgradePlayTime";  // playTime of the last one
+
   bool AtMax() const;
   bool Dimmed() const { return dimmed_; }
   int StepsTaken() const { return stepsTaken_; }

@@ -1,16 +1,20 @@
 // Half an hour of play from a fresh start, driven by tests/acceptance/EconomySim.script through the
-// same script verbs and headless loop as `brawlyard --headless --seconds 1800`. Samples gold, level
-// and the highest fighter every 10 s; with BRAWLYARD_ECONOMY_CSV set, writes them there (for
-// tools/plot, which draws docs/economy.png).
+// same script verbs and headless loop as `brawlyard --headless --seconds 1800`, with videos and taps
+// and without. Samples gold, level and the highest fighter every 10 s, counts battles won and lost,
+// and prints the figures; with BRAWLYARD_ECONOMY_CSV set, writes the samples of the first run there
+// (for tools/plot, which draws docs/economy.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BattleFieldNew.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
@@ -34,7 +38,16 @@ struct Sample {
   int monsterLevel, incomeLevel, speedLevel, battle;
 };
 
-TEST(EconomySim, HalfAnHourOfPlayKeepsAPlayableProgression) {
+struct SimRun {
+  std::vector<Sample> samples;
+  double firstAffordable = -1;  // seconds: the first time gold reaches the cheapest upgrade
+  double firstUpgrade = -1;     // seconds: the first upgrade taken
+  int won = 0, lost = 0;
+};
+
+// Plays the script for `seconds` of a fresh game; without `taps` its taps on the tap area are left out,
+// without `videos` no video is ever filled (every video path fails and shows its notice).
+SimRun Play(bool taps, bool videos, int seconds) {
   eng::World::Services s;
   s.seed = 1;
   s.store = eng::Store::OpenInMemory();
@@ -44,63 +57,105 @@ TEST(EconomySim, HalfAnHourOfPlayKeepsAPlayableProgression) {
   world.GetLog().AddSink([&log](eng::LogLevel, const std::string& line) {
     if (log) log << line << '\n';
   });
-  game::Install(world, game::LaunchConfig{});
+  game::LaunchConfig config;
+  if (!videos) config.adsMode = "nofill";
+  game::Install(world, config);
   eng::ScriptRunner script;
   game::RegisterDragVerb(script);  // where the app's verb list does not hold it yet
   game::RegisterScriptVerbs(script);
-  script.LoadFile(std::string(BRAWLYARD_SOURCE_DIR) + "/tests/acceptance/EconomySim.script");
+  std::ifstream in(std::string(BRAWLYARD_SOURCE_DIR) + "/tests/acceptance/EconomySim.script");
+  std::string text, line;
+  while (std::getline(in, line))
+    if (taps || line.find("click TapTap") == std::string::npos) text += line + '\n';
+  script.Load(text, "EconomySim.script");
 
-  // Scene 1 as the app builds it, with the playground screen first (until scene 1 has it itself).
-  world.RegisterScene(9, "EconomySim", [](eng::SceneBuilder& b) {
-    auto refs = std::make_shared<game::SceneRefs>();
-    b.Stage([refs](eng::World& w) { game::BuildGameManager(w, *refs); });
-    b.Stage([refs](eng::World& w) { game::BuildPlaygroundUi(w, *refs); });
-    b.Stage([refs](eng::World& w) { game::BuildPlayground(w, *refs); });
-    b.Stage([refs](eng::World& w) { game::BuildBattle(w, *refs); });
-    b.Stage([refs](eng::World& w) { game::BuildSceneFlowUi(w, *refs); });
-  });
   world.LoadScene(1);
-  if (!world.FindAnyState("PlaygroundScreen")) world.LoadScene(9);
-
-  const int kFps = 60, kSeconds = std::getenv("BRAWLYARD_ECONOMY_SECONDS")
-                                      ? std::atoi(std::getenv("BRAWLYARD_ECONOMY_SECONDS"))
-                                      : 1800;
-  constexpr int kEvery = 10;
+  constexpr int kFps = 60, kEvery = 10;
   eng::HeadlessRunner runner(world, &script, kFps);
-  std::vector<Sample> samples;
-  for (long frame = 1; frame <= static_cast<long>(kSeconds) * kFps; ++frame) {
+  SimRun run;
+  bool deciding = false;
+  for (long frame = 1; frame <= static_cast<long>(seconds) * kFps; ++frame) {
     runner.Frame();
-    if (frame % (kEvery * kFps) == 1) {
-      const GameValuesNew* v = GameValuesNew::values;
-      const MonsterCollectionsNew* c = MonsterCollectionsNew::instance;
-      ASSERT_NE(v, nullptr);
-      ASSERT_NE(c, nullptr);
-      samples.push_back({static_cast<int>(frame / kFps), v->gold, v->level, c->highestMonsterLevel,
-                         v->monsterLevel, v->incomeLevel, v->speedLevel, v->currentBattle});
+    const GameValuesNew* v = GameValuesNew::values;
+    const MonsterCollectionsNew* c = MonsterCollectionsNew::instance;
+    if (!v || !c) {
+      ADD_FAILURE() << "no game values at frame " << frame;
+      return run;
     }
+    const double t = static_cast<double>(frame) / kFps;
+    const double cheapest = std::min({v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice});
+    if (run.firstAffordable < 0 && v->gold >= cheapest) run.firstAffordable = t;
+    if (run.firstUpgrade < 0 && v->speedLevel + v->monsterLevel + v->incomeLevel > 3) run.firstUpgrade = t;
+    if (const BattleFieldNew* bf = BattleFieldNew::instance) {
+      if (bf->finish && !deciding) (bf->enemyHp <= 0 ? run.won : run.lost) += 1;
+      deciding = bf->finish;
+    }
+    if (frame % (kEvery * kFps) == 1)
+      run.samples.push_back({static_cast<int>(frame / kFps), v->gold, v->level, c->highestMonsterLevel,
+                             v->monsterLevel, v->incomeLevel, v->speedLevel, v->currentBattle});
   }
+  return run;
+}
 
+int Seconds() {
+  const char* env = std::getenv("BRAWLYARD_ECONOMY_SECONDS");
+  return env ? std::atoi(env) : 1800;
+}
+
+void Report(const char* name, const SimRun& run) {
+  std::printf("%s: first upgrade affordable at %.1f s, first taken at %.1f s; battles won %d, lost %d\n",
+              name, run.firstAffordable, run.firstUpgrade, run.won, run.lost);
+  std::printf("  minute:  ");
+  for (const Sample& p : run.samples)
+    if (p.second % 60 == 0) std::printf(" %2d", p.second / 60);
+  std::printf("\n  highest: ");
+  for (const Sample& p : run.samples)
+    if (p.second % 60 == 0) std::printf(" %2d", p.highest);
+  std::printf("\n");
+}
+
+// The pace aimed for, by an attentive player who watches a video when one is offered: the first
+// upgrade within reach in the first 90 s, a new fighter level every one to two minutes, and a table of
+// 40 levels that lasts well beyond half an hour; battles won while tapping.
+TEST(EconomySim, HalfAnHourOfPlayKeepsAPlayableProgression) {
+  const SimRun run = Play(true, true, Seconds());
+  Report("with videos and taps", run);
   if (const char* path = std::getenv("BRAWLYARD_ECONOMY_CSV")) {
     std::ofstream out(path);
     out << "second,gold,level,highest,monsterLevel,incomeLevel,speedLevel,battle\n";
-    for (const Sample& p : samples)
+    for (const Sample& p : run.samples)
       out << p.second << ',' << p.gold << ',' << p.level << ',' << p.highest << ',' << p.monsterLevel << ','
           << p.incomeLevel << ',' << p.speedLevel << ',' << p.battle << '\n';
   }
-
-  // The pace aimed for (an attentive player who watches a video now and then): the first level-ups
-  // within minutes, about one new fighter level a minute and a half, and a table of 40 levels that
-  // lasts well beyond half an hour.
-  const Sample& end = samples.back();
-  const Sample& tenMinutes = samples[600 / kEvery];
+  ASSERT_GE(run.samples.size(), 180u);
+  const Sample& end = run.samples.back();
   EXPECT_TRUE(std::isfinite(end.gold));
-  EXPECT_GE(tenMinutes.level, 3);
-  EXPECT_GE(tenMinutes.highest, 6);
-  EXPECT_GE(end.level, 6);
-  EXPECT_GE(end.highest, 12);
+  EXPECT_GT(run.firstAffordable, 0);
+  EXPECT_LE(run.firstAffordable, 90);
+  // A new level every one to two minutes while the player merges (the battles take the last five):
+  // from 2:00 to 25:00 between 11 and 23 levels, never four minutes without one.
+  const size_t from = 120 / 10, to = 1500 / 10;
+  const int gained = run.samples[to].highest - run.samples[from].highest;
+  EXPECT_GE(gained, 11);
+  EXPECT_LE(gained, 23);
+  for (size_t i = from; i + 24 <= to; ++i)
+    EXPECT_GT(run.samples[i + 24].highest, run.samples[i].highest)
+        << "no new level after " << run.samples[i].second << " s";
   EXPECT_LE(end.highest, 30);
-  EXPECT_GE(end.monsterLevel + end.incomeLevel + end.speedLevel, 10);
-  for (size_t i = 1; i < samples.size(); ++i) EXPECT_GE(samples[i].level, samples[i - 1].level);
+  EXPECT_GT(run.won, 0);
+  for (size_t i = 1; i < run.samples.size(); ++i) EXPECT_GE(run.samples[i].level, run.samples[i - 1].level);
+}
+
+// The same half hour with no video at all and no tap in battle: the first upgrade still within reach
+// in 60 to 90 s, and a steady pace without videos. (Its battles come at 25:00, against enemies made
+// for far lower levels: BattleBalanceTest shows the taps deciding battles at the level they are made
+// for.)
+TEST(EconomySim, WithoutVideosOrTapsTheFirstUpgradeStillComesInAMinuteOrSo) {
+  const SimRun run = Play(false, false, Seconds());
+  Report("without videos or taps", run);
+  EXPECT_GE(run.firstAffordable, 45);
+  EXPECT_LE(run.firstAffordable, 90);
+  EXPECT_GE(run.samples.back().highest, 12);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "OfflineRewardManager.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
+#include "UpgradeButtonBase.h"
 #include "UpgradesFixture.h"
 #include "WaitUI.h"
 #include "WinScreenNew.h"
 #include "app/DateTime.h"
+#include "store/Store.h"
 #include "ui/UiEvents.h"
 
 namespace {
@@ -86,6 +88,9 @@ TEST_F(AdOffers, EveryOfferWithNoVideoShowsTheTipOnceAnnouncesAdFailAndWorksAgai
     // Paid videos bring experience: a level-up screen would cover the buttons.
     if (auto* levelUp = world->FindBehaviours<LevelUpNew>().at(0); levelUp->IsShown()) levelUp->Collect(1);
     Values().currentEXP = 0;
+    // One upgrade for a video every few minutes: each upgrade offer here comes out of the cooldown
+    // (UpgradesTest covers the cooldown itself).
+    world->GetStore().DeleteKey(UpgradeButtonBase::kVideoStepKey);
     NoVideoLeft();
     const int asked = wait.TipsAsked(), failures = Notice().Failures();
     offer.press();
@@ -98,6 +103,7 @@ TEST_F(AdOffers, EveryOfferWithNoVideoShowsTheTipOnceAnnouncesAdFailAndWorksAgai
 
     net->SetMode(eng::LocalAdNetwork::Mode::Fill);
     ASSERT_TRUE(WaitForVideo(10.f)) << "the placement keeps loading after the failure";
+    if (auto* levelUp = world->FindBehaviours<LevelUpNew>().at(0); levelUp->IsShown()) levelUp->Collect(1);
     offer.press();
     EXPECT_TRUE(AdsManager::instance->RewardAdShowing(0)) << "the offer works again";
     EXPECT_EQ(Notice().Failures(), failures + 1);

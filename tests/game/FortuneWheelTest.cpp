@@ -16,6 +16,7 @@
 #include "scene/SceneObject.h"
 #include "store/Store.h"
 #include "ui/UiButton.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(FortuneWheelTest, OneFreeSpinADayThenVideo) {
   Step(1);
   EXPECT_FLOAT_EQ(Values().freespinTimer, 12.f * 3600.f);
   EXPECT_FALSE(world->Find("SpinButton")->Get<eng::UiButton>()->interactable);
+  EXPECT_EQ(Wheel().spinLabel->text, "USED");  // and says so
 
   // The second spin of the day is the video's.
   RunUntil(world->GetTime().realTime + 1.f);  // the video has loaded

@@ -45,7 +45,7 @@ class Offline : public test::UpgradesFixture {
 TEST_F(Offline, PaysTheFieldsIncomeForTheTimeAwayOnceAndOnlyOnce) {
   Values().incomeLevel = 3;  // x1.15
   const double perSecond = PerSecond(field);
-  EXPECT_DOUBLE_EQ(perSecond, (2 * 1.25 + 2.63 + 24.3) * static_cast<double>(1.15f));
+  EXPECT_DOUBLE_EQ(perSecond, (2 * 22.0 + 50.6 + 616.0) * static_cast<double>(1.15f));
   const std::string login = Ago(1h);
   Manager().ShowOfflineEarning(login, field);
   ASSERT_TRUE(Manager().IsShown());

@@ -23,6 +23,12 @@ namespace {
 
 constexpr float kBannerHeight = 50.f;  // px: the test ad banner's strip at the bottom
 
+bool IsUnder(const eng::SceneObject& obj, const char* name) {
+  for (const eng::SceneObject* o = &obj; o; o = o->Parent())
+    if (o->name == name) return true;
+  return false;
+}
+
 bool Overlap(const eng::Rect2& a, const eng::Rect2& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -91,6 +97,7 @@ class PlaygroundLayout : public test::PlaygroundFixture, public ::testing::WithP
     for (eng::Canvas* canvas : eng::Canvas::InDrawOrder(*world)) {
       if (canvas->Object().name == "TestAdOverlay") continue;
       for (eng::UiGraphic* g : canvas->Elements()) {
+        if (IsUnder(g->Object(), "FirstPlayHint")) continue;  // a hand meant to point over the field
         const eng::Rect2 r = g->ScreenRect();
         if (r.w >= screen.w && r.h >= screen.h) continue;
         out.push_back(g);
@@ -151,10 +158,14 @@ TEST_P(PlaygroundLayout, OfflineStripHidesNoCounterOrButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundLayout,
+                         // Phones, and the game's picture in a window from 360x640 up to 1920x1080
+                         // (1280x1005 maximised shows 565x1005, 1920x1080 shows 608x1080).
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340},
-                                           ScreenSize{720, 1600}),
+                                           ScreenSize{720, 1600}, ScreenSize{360, 640}, ScreenSize{565, 1005},
+                                           ScreenSize{608, 1080}),
                          [](const auto& testCase) {
-                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
+                           return std::to_string(testCase.param.width) + "x" +
+                                  std::to_string(testCase.param.height);
                          });
 
 // The screens opened over the playground: each one on the screen and off the banner, its buttons
@@ -179,10 +190,7 @@ const ScreenCase kScreens[] = {
       "CollectionCloseButton"}},
     {"Battle", {"BattleButton"}, {}, {"AttackButton", "CancelButton", "RetryButton"}},
     {"Win", {"BattleButton"}, {"WinPanel"}, {"WinCollect", "WinCollectX3"}},
-    {"Lose",
-     {"BattleButton"},
-     {"LosePanel", "LoseRewardPanel"},
-     {"LoseRewardButton", "LoseCollect", "LoseCollectX3"}},
+    {"Lose", {"BattleButton"}, {"LosePanel", "LoseRewardPanel"}, {"LoseRewardButton", "LoseCollect"}},
     {"LevelUp", {}, {"LevelUpScreen"}, {"LevelUpCollectX3", "LevelUpCollect"}},
     {"Offline", {}, {"OfflineScreen"}, {"OfflineCollectX3", "OfflineCollect"}},
     {"NewFighter", {}, {"Screen"}, {}},
@@ -227,9 +235,11 @@ TEST_P(PlaygroundScreens, EachScreenFitsAndItsButtonsArePressable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlaygroundScreens,
-                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}),
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 2340}, ScreenSize{360, 640},
+                                           ScreenSize{565, 1005}),
                          [](const auto& testCase) {
-                           return std::to_string(testCase.param.width) + "x" + std::to_string(testCase.param.height);
+                           return std::to_string(testCase.param.width) + "x" +
+                                  std::to_string(testCase.param.height);
                          });
 
 using PlaygroundMonster = test::PlaygroundFixture;

@@ -9,6 +9,7 @@
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
 #include "ShowroomNew.h"
+#include "physics/Physics.h"
 
 namespace {
 
@@ -202,6 +203,57 @@ TEST_F(PlaygroundMonster, DragIsCancelledWhenThePlaygroundStopsTakingDrags) {
   Step(20);
   EXPECT_EQ(LevelOn(4), 1);
   EXPECT_EQ(LevelOn(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Released over the level number of a fighter one row nearer the camera, the fighter merges with it:
+// the ray passes over its head to the platform behind, but the player aimed at the fighter.
+TEST_F(PlaygroundMonster, DropTargetIsTheFighterUnderTheFingerNotThePlatformBehindIt) {
+  std::vector<int> field(16, 0);
+  field[5] = 1;   // behind slot 9, a different level
+  field[9] = 2;   // the fighter aimed at
+  field[15] = 2;  // the one dragged
+  SetField(field);
+  // The level number over the fighter's head.
+  const glm::vec2 tag = ScreenOf(FighterOn(9)->Object().Position() + glm::vec3(0.f, 1.75f, 0.f));
+  // The ray through that point meets the platform of the row behind, not the fighter's own.
+  eng::RaycastHit h;
+  const eng::Ray ray = MainCamera().ScreenPointToRay(tag);
+  ASSERT_TRUE(eng::Physics::Of(*world).Raycast(ray, 100.f, FighterOn(15)->platformLayer, h));
+  ASSERT_NE(h.object, &Platform(9)->Object());
+  DragTo(15, tag);
+  Step(20);
+  EXPECT_EQ(LevelOn(9), 3);
+  EXPECT_EQ(LevelOn(15), 0);
+  EXPECT_EQ(LevelOn(5), 1);
+}
+
+// Dragged far below the field, the fighter stays at the field's near edge, and dropping there
+// returns it to where it came from.
+TEST_F(PlaygroundMonster, HeldFighterStaysWithinTheFieldAndOutsideItReturns) {
+  SetField({0, 0, 0, 0, 0, 1});
+  const glm::vec2 start = GripOf(5);
+  const glm::vec2 below = SlotPoint(13) + glm::vec2(0.f, 230.f);  // screen y grows downwards
+  world->GetInput().FeedMove(start);
+  Step(1);
+  world->GetInput().FeedPress(start);
+  Step(1);
+  for (int i = 1; i <= 6; ++i) {
+    world->GetInput().FeedMove(start + (below - start) * (i / 6.f));
+    Step(1);
+  }
+  const glm::vec3 held = FighterOn(5)->Object().Position();
+  const glm::vec3 nearEdge = Platform(13)->Object().Position() - glm::vec3(0.f, 0.f, 0.9f);
+  EXPECT_NEAR(held.z, nearEdge.z, 1e-3f);  // at the edge, not a row short of it
+  // Sideways it still follows the finger.
+  EXPECT_NEAR(held.x, Platform(13)->Object().Position().x, 0.6f);
+  world->GetInput().FeedRelease();
+  Step(20);
+  EXPECT_EQ(LevelOn(5), 1);
+  EXPECT_EQ(FighterOn(5)->Object().Position(), Platform(5)->Object().Position());
 }
 
 }  // namespace

@@ -261,6 +261,20 @@ TEST_F(SceneFlowUi, OfflinePanelDoesNotCoverThePlaygroundAndRetryStoresPlayTimeS
   EXPECT_TRUE(disk->HasKey("gameData"));
   EXPECT_EQ(world->ActiveSceneName(), "PlayGround");
   EXPECT_NE(world->Find("GameManager")->Id(), managerBefore) << "the scene was reloaded";
+
+  // The reloaded strip answers the press at once and says it is checking until the probe answers.
+  Step(2);
+  watcher = world->Find("NoInternet")->Get<NoInternetNew>();
+  const auto* label = world->Find("RetryButton")->Child(0)->Get<eng::UiText>();
+  EXPECT_TRUE(watcher->PanelShown());
+  EXPECT_TRUE(watcher->Checking());
+  EXPECT_EQ(label->text, "Checking...");
+  EXPECT_FALSE(eng::ClickByName(*world, "RetryButton")) << "not pressable while checking";
+  RunUntil(world->GetTime().realTime + NoInternetNew::kCheckingAtLeast + 0.2f);
+  EXPECT_FALSE(watcher->Checking());
+  EXPECT_EQ(label->text, "RETRY");
+  EXPECT_TRUE(watcher->PanelShown()) << "still offline";
+  EXPECT_TRUE(eng::ClickByName(*world, "RetryButton"));
 }
 
 TEST_F(SceneFlowUi, BackKeyOpensAndClosesTheQuitScreenWhoseButtonQuits) {

@@ -84,6 +84,42 @@ TEST_F(Upgrades, OutOfReachIsDimmedAndOffersTheStepForAVideo) {
   EXPECT_EQ(NoticesShown(), 0);
 }
 
+TEST_F(Upgrades, OneStepForAVideoEveryFewMinutesWhicheverButtonTakesIt) {
+  GameValuesNew& v = Values();
+  v.gold = 0;
+  auto& speed = On<SpeedUpgradeNew>("SpeedUpgrade");
+  auto& income = On<IncomeUpgradeNew>("IncomeUpgrade");
+  Step(1);
+  EXPECT_EQ(speed.videoText->text, "AD: free upgrade");  // said before the tap
+  Click("SpeedUpgrade");
+  WatchVideo();
+  ASSERT_EQ(v.speedLevel, 2);
+
+  // Meanwhile every out-of-reach button counts down and a tap starts nothing.
+  Step(1);
+  const float left = UpgradeButtonBase::VideoCooldownLeft(*world);
+  EXPECT_GT(left, 170.f);  // three minutes, less the video's own length
+  EXPECT_EQ(income.videoText->text.rfind("AD in 2:5", 0), 0u) << income.videoText->text;
+  EXPECT_EQ(speed.videoText->text, income.videoText->text);
+  EXPECT_FALSE(income.BuyWithVideo());
+  Click("IncomeUpgrade");
+  RunFor(6.f);
+  EXPECT_EQ(v.incomeLevel, 1);
+  EXPECT_EQ(NoticesShown(), 0);  // not a failed video: the badge gives the reason
+
+  v.playTime += left - 60.f;
+  Step(1);
+  EXPECT_EQ(income.videoText->text.rfind("AD in 0:5", 0), 0u) << income.videoText->text;
+  v.playTime += 60.f;
+  Step(1);
+  EXPECT_EQ(income.videoText->text, "AD: free upgrade");
+  if (auto* levelUp = world->FindAnyState("LevelUpScreen"); levelUp && levelUp->ActiveInHierarchy())
+    Click("LevelUpCollect");  // the field's income filled the level bar meanwhile
+  Click("IncomeUpgrade");
+  WatchVideo();
+  EXPECT_EQ(v.incomeLevel, 2);
+}
+
 TEST_F(Upgrades, NoVideoToShowAnnouncesAdFailAndChangesNothing) {
   net->SetMode(eng::LocalAdNetwork::Mode::NoFill);
   // Use the loaded video up first, so none is ready.
@@ -107,6 +143,8 @@ TEST_F(Upgrades, NoVideoToShowAnnouncesAdFailAndChangesNothing) {
 
   // With no tip to show, the notice puts up a copy for each failure.
   WaitUI::instance->tip = nullptr;
+  if (auto* levelUp = world->FindAnyState("LevelUpScreen"); levelUp && levelUp->ActiveInHierarchy())
+    Click("LevelUpCollect");  // the field's income filled the level bar meanwhile
   for (const char* name : offers) Click(name);
   EXPECT_EQ(NoticesShown(), 5);
   EXPECT_EQ(world->Find("Notices")->ChildCount(), 5);
@@ -154,9 +192,10 @@ TEST_F(Upgrades, BoostsAddThirtySecondsAndTheSpeedBoostHalvesTheSpawnInterval) {
 
 TEST_F(Upgrades, FreeCoinsPayTwoMinutesOfIncomeForAVideo) {
   auto& coins = On<GetCoinButtonNew>("FreeCoins");
-  EXPECT_EQ(coins.Amount(), 3 * 1.25 * 120);  // three level-1 fighters
-  SetField({1});
-  EXPECT_EQ(coins.Amount(), GetCoinButtonNew::kMinimum);
+  EXPECT_EQ(coins.Amount(), 3 * 22.0 * 120);  // three level-1 fighters
+  SetField({});
+  Step(1);
+  EXPECT_EQ(coins.Amount(), GetCoinButtonNew::kMinimum);  // an empty field still gets something
   SetField({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
   Step(1);
   const double amount = coins.Amount();

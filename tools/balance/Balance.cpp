@@ -29,12 +29,12 @@ constexpr int kSlots = 16;
 enum class MergeGold { kTable, kFormula };
 
 struct Policy {
-  MergeGold mergeGold = MergeGold::kTable;
-  bool buySpeed = true;       // the speed upgrade, when cheap
-  bool buyIncome = true;      // the income upgrade, when cheap
-  bool levelUp = true;        // collect the level-up reward
-  double cheapSeconds = 60;   // "cheap": costs at most this many seconds of income
-  double mergeSeconds = 0.5;  // the player needs this long per merge
+  MergeGold mergeGold = MergeGold::kFormula;  // what the game pays for a hand merge
+  bool buySpeed = true;                       // the speed upgrade, when cheap
+  bool buyIncome = true;                      // the income upgrade, when cheap
+  bool levelUp = true;                        // collect the level-up reward
+  double cheapSeconds = 60;                   // "cheap": costs at most this many seconds of income
+  double mergeSeconds = 0.5;                  // the player needs this long per merge
 };
 
 struct Sample {
@@ -77,7 +77,7 @@ EconomyRun RunEconomy(const FighterTables& tables, const Policy& policy, int min
   const long frames = long(minutes) * 60 * kFps;
   for (long frame = 1; frame <= frames; ++frame) {
     // Spawn: strictly more than the interval since the last spawn; a full field restarts the interval.
-    float interval = 7.0f - std::pow(0.1f, float(speedLevel - 1));
+    float interval = std::max(6.0f * std::pow(0.9f, float(speedLevel - 1)), 1.0f);
     if (interval < float(frame - lastSpawnFrame) / kFps) {
       lastSpawnFrame = frame;
       if (std::count(field.begin(), field.end(), 0) > 0) {
@@ -252,14 +252,14 @@ void PrintVariants(const FighterTables& tables, int minutes) {
     const char* name;
     Policy policy;
   };
-  Policy noSpeed, formula, noLevelUp, slow;
+  Policy noSpeed, table, noLevelUp, slow;
   noSpeed.buySpeed = false;
-  formula.mergeGold = MergeGold::kFormula;
+  table.mergeGold = MergeGold::kTable;
   noLevelUp.levelUp = false;
   slow.mergeSeconds = 2;
   const Variant variants[] = {{"as above", Policy{}},
                               {"never buys speed", noSpeed},
-                              {"merge pays 52 x 3.2^(L-2)", formula},
+                              {"merge pays the table's mergeReward", table},
                               {"no level-up rewards", noLevelUp},
                               {"2 s per merge", slow}};
   std::printf(
@@ -359,13 +359,13 @@ int main(int argc, char** argv) {
       writeDir = argv[++i];
     } else if (arg == "--battles") {
       battleDetail = true;
-    } else if (arg == "--formula-merge") {
-      policy.mergeGold = MergeGold::kFormula;
+    } else if (arg == "--table-merge") {
+      policy.mergeGold = MergeGold::kTable;
     } else if (arg == "--no-speed") {
       policy.buySpeed = false;
     } else {
       std::fprintf(stderr,
-                   "usage: balance [--minutes N] [--fights N] [--battles] [--formula-merge] [--no-speed] "
+                   "usage: balance [--minutes N] [--fights N] [--battles] [--table-merge] [--no-speed] "
                    "[--write DIR]\n");
       return 2;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -71,8 +72,12 @@ std::string Short(double v) {
 }
 
 // One panel: frame, y ticks, x grid every 5 minutes, the line.
+// Draws a target over a panel, given its time (s) and value mappings to pixels.
+using Mark = std::function<void(Image&, const std::function<double(double)>& X,
+                                const std::function<double(double)>& Y)>;
+
 void Panel(Image& img, int index, const std::string& title, const std::vector<double>& t,
-           const std::vector<double>& y, bool logScale, Rgb colour, double tMax) {
+           const std::vector<double>& y, bool logScale, Rgb colour, double tMax, const Mark& mark = {}) {
   const int top = kTop + index * (kPanelH + kGap), bottom = top + kPanelH, left = kLeft, right = kW - kRight;
   const Rgb grid{225, 225, 225}, axis{60, 60, 60};
   auto f = [&](double v) { return logScale ? std::log10(std::max(v, 1.0)) : v; };
@@ -97,6 +102,7 @@ void Panel(Image& img, int index, const std::string& title, const std::vector<do
   img.Rect(left, top, left + 2, bottom, axis);
   img.Rect(left, bottom, right, bottom + 2, axis);
   img.Text(left, top - 28, title, colour);
+  if (mark) mark(img, X, Y);
   for (size_t i = 1; i < t.size(); ++i) img.Line(X(t[i - 1]), Y(y[i - 1]), X(t[i]), Y(y[i]), colour);
 }
 
@@ -134,9 +140,30 @@ int main(int argc, char** argv) {
   }
   Image img;
   const double tMax = std::max(s.t.back(), 60.0);
-  Panel(img, 0, "GOLD (LOG SCALE)", s.t, s.gold, true, {200, 150, 20}, tMax);
+  const Rgb target{40, 160, 90};
+  // The first upgrade (25,000 gold) within reach 60 to 90 s into a new game.
+  const Mark firstUpgrade = [&](Image& im, const auto& X, const auto& Y) {
+    const int y = static_cast<int>(Y(25000.0));
+    im.Rect(static_cast<int>(X(60.0)), y - 10, static_cast<int>(X(90.0)), y + 10, target);
+    im.Text(static_cast<int>(X(90.0)) + 8, y - 6, "TARGET: 25K GOLD AT 60-90 S", target);
+  };
+  // A new fighter level every one to two minutes, from where the player stands at 2:00.
+  double at2 = s.highest.front();
+  for (size_t i = 0; i < s.t.size(); ++i)
+    if (s.t[i] <= 120.0) at2 = s.highest[i];
+  double top = 0;
+  for (double h : s.highest) top = std::max(top, h);
+  const Mark pace = [&](Image& im, const auto& X, const auto& Y) {
+    // The faster line ends at the panel's top.
+    const double end = std::min(tMax, 120.0 + 60.0 * (top + 0.5 - at2));
+    im.Line(X(120.0), Y(at2), X(end), Y(at2 + (end - 120.0) / 60.0), target);
+    im.Line(X(120.0), Y(at2), X(tMax), Y(at2 + (tMax - 120.0) / 120.0), target);
+    im.Text(static_cast<int>(X(tMax * 0.5)), static_cast<int>(Y(at2 + (tMax * 0.5 - 120.0) / 120.0)) + 14,
+            "TARGET: A LEVEL EVERY 1-2 MIN", target);
+  };
+  Panel(img, 0, "GOLD (LOG SCALE)", s.t, s.gold, true, {200, 150, 20}, tMax, firstUpgrade);
   Panel(img, 1, "PLAYER LEVEL", s.t, s.level, false, {60, 110, 220}, tMax);
-  Panel(img, 2, "HIGHEST FIGHTER LEVEL", s.t, s.highest, false, {200, 70, 60}, tMax);
+  Panel(img, 2, "HIGHEST FIGHTER LEVEL", s.t, s.highest, false, {200, 70, 60}, tMax, pace);
   img.Text(kW / 2 - 60, kH - 28, "MINUTES OF PLAY", {60, 60, 60});
   if (!stbi_write_png(argv[2], kW, kH, 3, img.px.data(), kW * 3)) {
     std::cerr << "plot: cannot write " << argv[2] << "\n";

@@ -241,7 +241,9 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
                       std::to_string(quality.sceneScale) + ", pictures x" +
                       std::to_string(quality.pictureScale));
   app->input = std::make_unique<SdlInput>(world);
-  app->fitPhoneShape = !options.offscreen;
+  // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
+  // player sees there.
+  app->fitPhoneShape = true;
   app->offscreen = options.offscreen;
 
   if (script && options.offscreen) {

@@ -24,12 +24,12 @@ using Json = nlohmann::ordered_json;
 // ---------------------------------------------------------------------------------------------------------
 // Balance constants (tuned with tools/balance/Balance.cpp; its README records the figures).
 
-// Income of a level-1 fighter in gold per second, and the factor per merge level: 2.1 while the player is
-// learning (a merge then still beats two fighters side by side), 3.0 later so income keeps pace with
-// monster prices that grow 3.6x per step.
-constexpr double kIncomeBase = 1.25;
-constexpr double kIncomeGrowthEarly = 2.1;
-constexpr double kIncomeGrowthLate = 3.0;
+// Income of a level-1 fighter in gold per second, and the factor per merge level. The first upgrade
+// (25,000 gold) comes about a minute into a new game; the factor keeps pace with monster prices
+// (3.6x per step), so a bought level pays for the next one in a steady rhythm.
+constexpr double kIncomeBase = 22;
+constexpr double kIncomeGrowthEarly = 2.3;
+constexpr double kIncomeGrowthLate = 2.8;
 constexpr int kLastEarlyLevel = 10;
 // A merge pays this many seconds of the new fighter's income.
 constexpr double kMergeRewardSeconds = 40;
@@ -39,16 +39,23 @@ constexpr double kAtkBase = 30;
 constexpr double kStatGrowth = 1.3;  // hp and atk per level: power (hp x atk) grows 1.69x per level
 
 constexpr int kBattlesPerAllyLevel = 3;
-// Enemy power over the matching ally's, by place within the three battles of a level. Under 1.2 the
-// fight is won without tapping; from about 1.3 the tap gauge decides it; bosses sit at the top.
-constexpr std::array<double, kBattlesPerAllyLevel> kEnemyPowerByPlace = {1.15, 1.35, 1.5};
-constexpr double kBossPower = 1.52;
+// Enemy power over the matching ally's, by place within the three battles of a level. The first two
+// battles of the game teach (won without a tap); from the third on a fighter that only watches loses
+// (from about 1.6) and one that keeps the tap gauge up wins (a full gauge adds a quarter to each punch
+// and makes the fighter strike up to twice as fast: it beats up to about 2.5); bosses sit at the top.
+constexpr std::array<double, kBattlesPerAllyLevel> kEnemyPowerByPlace = {1.95, 2.0, 2.1};
+constexpr double kBossPower = 2.2;
+constexpr int kTeachingBattles = 2;
+constexpr double kTeachingPower = 0.8;
 // How an enemy splits its power between hp and atk (the product is kept): brawlers, tanks, hitters.
 constexpr std::array<double, 4> kEnemyHpShare = {1.0, 1.15, 0.9, 1.05};
-// Battle reward: seconds of the matching ally's income, more for the later battles of a level.
-constexpr double kRewardSeconds = 60;
+// Battle reward: seconds of the income of the field a player holds when meeting the battle (four
+// fighters of each of the matching level and the three below), more for the later battles of a level
+// and for bosses, and never under the first game's consolation (a fifth of the dearest upgrade).
+constexpr double kRewardSeconds = 45;
 constexpr double kRewardPerPlace = 0.25;
-constexpr double kBossRewardFactor = 5;
+constexpr double kBossRewardFactor = 3;
+constexpr double kRewardFloor = 12000;
 
 // ---------------------------------------------------------------------------------------------------------
 // Names: our own, growing in grandeur with the level.
@@ -462,7 +469,14 @@ bool IsBossBattle(int battle) {
 }
 
 double EnemyPowerRatio(int battle) {
+  if (battle <= kTeachingBattles) return kTeachingPower;
   return IsBossBattle(battle) ? kBossPower : kEnemyPowerByPlace[(battle - 1) % kBattlesPerAllyLevel];
+}
+
+double FieldIncome(int allyLevel) {
+  double sum = 0;
+  for (int level = std::max(1, allyLevel - 3); level <= allyLevel; ++level) sum += 4 * RawIncome(level);
+  return sum;
 }
 
 FighterTables GenerateFighterTables() {
@@ -503,8 +517,8 @@ FighterTables GenerateFighterTables() {
     enemy.level = battle;
     enemy.look = EnemyLook(battle);
     double reward =
-        kRewardSeconds * RawIncome(allyLevel) * (boss ? kBossRewardFactor : 1 + kRewardPerPlace * place);
-    enemy.reward = static_cast<float>(RoundSig3(reward));
+        kRewardSeconds * FieldIncome(allyLevel) * (boss ? kBossRewardFactor : 1 + kRewardPerPlace * place);
+    enemy.reward = static_cast<float>(RoundSig3(std::max(reward, kRewardFloor)));
     enemy.iamge = enemy.model;
     tables.enemies.push_back(std::move(enemy));
   }

@@ -274,3 +274,33 @@ TEST_F(UiEventsTest, InstallUiTwiceKeepsOneService) {
 }
 
 }  // namespace
+
+namespace {
+
+// One hook hears every click (a click sound) before the button's own listeners, but for silent
+// buttons; a button is told when a press begins on it, whether or not the press ends in a click.
+TEST_F(UiEventsTest, TheClickHookHearsEveryButSilentButtonsAndPressesAreTold) {
+  std::vector<std::string> heard;
+  events.onAnyClick = [&heard](eng::UiButton& b) { heard.push_back("hook " + b.Object().name); };
+  auto& loud = Button("loud", {0, 0}, {400, 400});
+  loud.onClick.AddListener([&heard] { heard.push_back("click loud"); });
+  auto& quiet = Button("quiet", {500, 0}, {400, 400});
+  quiet.silent = true;
+  quiet.onClick.AddListener([&heard] { heard.push_back("click quiet"); });
+  int presses = 0;
+  quiet.onPress.AddListener([&presses] { ++presses; });
+  Tap(Px(100, 100));
+  Tap(Px(600, 100));
+  EXPECT_EQ(heard, (std::vector<std::string>{"hook loud", "click loud", "click quiet"}));
+  EXPECT_EQ(presses, 1);
+  // Pressed, then released away from it: told of the press, no click, no hook.
+  world->GetInput().FeedPress(Px(600, 100));
+  Step(1);
+  EXPECT_EQ(presses, 2);
+  world->GetInput().FeedMove(Px(1000, 1800));
+  world->GetInput().FeedRelease();
+  Step(2);
+  EXPECT_EQ(heard.size(), 3u);
+}
+
+}  // namespace

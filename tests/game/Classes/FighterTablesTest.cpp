@@ -149,7 +149,7 @@ TEST_F(FighterTablesDir, BrokenCopiesNameFileEntryAndMember) {
       {"number beyond a double",
        kAlliesFileName,
        {},
-       replace("\"income\":1.25,", "\"income\":1e400,"),
+       replace("\"income\":22.0,", "\"income\":1e400,"),
        "allies.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
       {"reward beyond float",
        kEnemiesFileName,

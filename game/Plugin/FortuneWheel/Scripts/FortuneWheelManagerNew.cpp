@@ -287,4 +287,5 @@ void FortuneWheelManagerNew::Refresh() {
                          : free    ? "FREE SPIN!"
                                    : "NEXT FREE SPIN\n" + Clock(SecondsToFreeSpin());
   if (spinButton) spinButton->interactable = free && !spinning_ && !videoShowing_;
+  if (spinLabel) spinLabel->text = free || spinning_ ? "SPIN" : "USED";
 }

@@ -38,6 +38,7 @@ class FortuneWheelManagerNew : public SubjectNew {
   float radius = 300.f;
   eng::UiText* freeSpinText = nullptr;  // "FREE SPIN!" or the time to the next one
   eng::UiButton* spinButton = nullptr;  // interactable while a free spin is available
+  eng::UiText* spinLabel = nullptr;     // "SPIN", or "USED" once today's free spin is taken
   eng::UiText* resultText = nullptr;    // what the last spin paid
 
   // Degrees the wheel has turned clockwise from its zero mark; kept within [0, 360) between spins.

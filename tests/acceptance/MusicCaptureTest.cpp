@@ -58,14 +58,16 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   if (on.output.find("no OpenGL ES 3 context") != std::string::npos) GTEST_SKIP() << on.output;
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
-  // The capture runs in real time for as long as the audio device is open: at least the 2 s run.
-  ASSERT_GE(on.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_GT(PeakOfLast(on, 1.f), 2000) << "music plays after the effects went off";
+  // The capture runs in real time for as long as the audio device is open, and an offscreen run is
+  // not paced to the clock: a fast machine draws its 2 s of steps in about 1.2 s. So only the capture's
+  // last quarter second is read, which is well after the switches at 0.4 and 0.6 s of game time.
+  ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
+  EXPECT_GT(PeakOfLast(on, 0.25f), 2000) << "music plays after the effects went off";
 
   const Capture off = RunPlayground(effectsOff + "0.6 click MusicToggle\n");
   ASSERT_TRUE(off.ran) << off.output;
-  ASSERT_GE(off.samples.size(), static_cast<size_t>(2 * kRate * kChannels));
-  EXPECT_EQ(PeakOfLast(off, 1.f), 0) << "nothing plays once the music is off too";
+  ASSERT_GE(off.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
+  EXPECT_EQ(PeakOfLast(off, 0.25f), 0) << "nothing plays once the music is off too";
 }
 
 #else

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "DataRoot.h"
+#include "Classes/DataRoot.h"
 #include "GameApp.h"
 #include "Options.h"
 #include "State.h"
@@ -18,8 +18,8 @@
 #include "app/Settings.h"
 #include "app/Text.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 #include "web/WebClient.h"
 #if BRAWLYARD_HAVE_SDL

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/LocalAdNetwork.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 
 void RegisterAdsVerbs(eng::ScriptRunner& runner) {
   runner.Register("ads", eng::ScriptRunner::OneOf({"fill", "nofill", "fail", "skip"}),

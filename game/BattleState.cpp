@@ -18,9 +18,4 @@ BattleSnapshot ReadBattle(eng::World& world) {
   return s;
 }
 
-void InstallBattleState(eng::World& world) {
-  eng::World* w = &world;
-  SetBattleStateHook(world, [w] { return ReadBattle(*w); });
-}
-
 }  // namespace game

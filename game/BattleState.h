@@ -10,7 +10,5 @@ class World;
 namespace game {
 
 BattleSnapshot ReadBattle(eng::World& world);
-// Points the world's battle state hook at ReadBattle.
-void InstallBattleState(eng::World& world);
 
 }  // namespace game

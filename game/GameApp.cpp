@@ -4,19 +4,19 @@
 #include <optional>
 #include <string_view>
 
-#include "AdModule/AdsScene.h"
 #include "AdsVerbs.h"
-#include "DataRoot.h"
+#include "Classes/DataRoot.h"
 #include "PlaygroundVerbs.h"
+#include "Scenes/AdsScene.h"
 #include "Scenes/GameLayers.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/SoundCatalogue.h"
 #include "Scenes/SpriteCatalogue.h"
 #include "app/Settings.h"
 #include "app/Text.h"
-#include "input/Script.h"
 #include "physics/Physics.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "tween/Tweens.h"
 #include "ui/UiEvents.h"
 #include "web/CannedWebClient.h"

@@ -7,11 +7,11 @@
 #include "MonsterNew.h"
 #include "PlatformNew.h"
 #include "app/Numbers.h"
-#include "input/Script.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "script/Script.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "BattleState.h"
 #include "Classes/GameDataNew.h"
 #include "Classes/SaveSystemNew.h"
 #include "GameValuesNew.h"
@@ -24,10 +25,6 @@
 namespace game {
 
 namespace {
-
-struct BattleStateSource {
-  BattleStateHook hook;
-};
 
 GameDataNew RecordNow(eng::World& world) {
   if (auto* values = world.FindBehaviour<GameValuesNew>())
@@ -62,18 +59,13 @@ std::optional<GameDataNew> StoredRecord(eng::Store& store, const std::string& ve
 
 }  // namespace
 
-void SetBattleStateHook(eng::World& world, BattleStateHook hook) {
-  world.SetService(std::make_shared<BattleStateSource>(BattleStateSource{std::move(hook)}));
-}
-
 std::string StateJson(eng::World& world) {
   const GameDataNew record = RecordNow(world);
   eng::Json state = *eng::ParseJson(SaveSystemNew::ToJson(record), nullptr);
   state["field"] = record.monstersOnField;
   state["timeScale"] = world.GetTime().timeScale;
   state["scene"] = world.ActiveSceneName();
-  BattleSnapshot battle;
-  if (auto* source = world.GetService<BattleStateSource>(); source && source->hook) battle = source->hook();
+  const BattleSnapshot battle = ReadBattle(world);
   state["battle"] = {{"allyHp", battle.allyHp},       {"enemyHp", battle.enemyHp}, {"finish", battle.finish},
                      {"winStreak", battle.winStreak}, {"fill", battle.fill},       {"bonus", battle.bonus}};
   return eng::DumpJson(state, 2);

@@ -1,7 +1,6 @@
 #pragma once
 // The game state as one JSON object (--state-out) and the save commands of the command line
 // (brawlyard save show|export FILE|import FILE|reset).
-#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -12,7 +11,7 @@ class World;
 
 namespace game {
 
-// What the battle shows now. The battle reports it through the hook; until it does, zeros.
+// What the battle shows now (BattleState.h reads it); zeros without a battle.
 struct BattleSnapshot {
   double allyHp = 0;
   double enemyHp = 0;
@@ -21,9 +20,6 @@ struct BattleSnapshot {
   double fill = 0;  // the attack gauge, 0..1
   double bonus = 0;
 };
-using BattleStateHook = std::function<BattleSnapshot()>;
-// Sets (or, with an empty hook, clears) the world's battle reporter.
-void SetBattleStateHook(eng::World& world, BattleStateHook hook);
 
 // Every member of the save record as it would be built now, then "field" (the 16 slot levels),
 // "timeScale", "scene" (the active scene's name) and "battle" {allyHp, enemyHp, finish, winStreak,

@@ -7,8 +7,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "physics/Ray.h"
 #include "scene/Behaviour.h"
+#include "scene/Ray.h"
 
 namespace eng {
 

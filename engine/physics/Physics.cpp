@@ -197,17 +197,11 @@ void InstallPhysics(World& world) {
   Physics& physics = Physics::Of(world);
   if (physics.installed_) return;
   physics.installed_ = true;
-  SceneObject& driver = world.Create("PointerOverDriver");
-  driver.Add<PointerOverDriver>();
-  world.KeepAlive(&driver);
   World* w = &world;
+  world.AddSystem(FramePhase::PointerOver, [w] { Physics::Of(*w).UpdatePointerOver(); });
   world.AddLateSystem([w](float) {
     if (auto* p = w->GetService<Physics>()) p->DropDestroyedHover();
   });
-}
-
-void PointerOverDriver::OnFrame() {
-  Physics::Of(GetWorld()).UpdatePointerOver();
 }
 
 }  // namespace eng

@@ -7,17 +7,15 @@
 // enabled behaviour of the old object gets OnPointerExit(), then every enabled behaviour of the new one gets
 // OnPointerEnter(). An object that is deactivated, loses its collider or is destroyed while hovered
 // gets its exit too (a destroyed one at the end of frame step 5, before the destroy takes effect).
-// The cast runs at frame step 4, as the first per-frame call of the frame: the world's frame pumps
-// run before input is applied, so InstallPhysics makes a kept-alive object "PointerOverDriver" whose
-// behaviour does the cast, and creation order runs it before every behaviour made after it. So a
-// press in frame N sees the hover state from the pointer position of frame N, provided InstallPhysics
-// is called before the scenes' behaviours are made (at app set-up, not while a scene is building).
+// The cast runs in the world's pointer-over phase (frame step 4, before UI routing and before any
+// behaviour's per-frame call), so a press in frame N sees the hover state from the pointer position
+// of frame N whenever InstallPhysics was called.
 #include <cstdint>
 #include <vector>
 
-#include "physics/Ray.h"
-#include "render/Layers.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
+#include "scene/Ray.h"
 
 namespace eng {
 
@@ -82,13 +80,7 @@ class Physics {
   mutable bool badRayLogged_ = false;
 };
 
-// Makes the Physics service and the pointer-over driver; a second call does nothing.
+// Makes the Physics service and registers pointer-over; a second call does nothing.
 void InstallPhysics(World& world);
-
-// Runs the pointer-over cast at its per-frame call (see above).
-class PointerOverDriver : public Behaviour {
- public:
-  void OnFrame() override;
-};
 
 }  // namespace eng

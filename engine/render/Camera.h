@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "physics/Ray.h"
-#include "render/Layers.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
+#include "scene/Ray.h"
 
 namespace eng {
 

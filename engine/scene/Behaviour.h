@@ -21,9 +21,25 @@ namespace eng {
 class SceneObject;
 class World;
 
+// A started task: whether it still runs, and a way to stop it. Stopping destroys the task's frame
+// (its scope guards run) at once, or right after its current step when the task stops itself. A
+// default or finished handle does nothing.
+class TaskHandle {
+ public:
+  TaskHandle() = default;
+  bool Running() const;
+  void Stop();
+
+ private:
+  friend class World;
+  TaskHandle(World* world, uint64_t id) : world_(world), id_(id) {}
+  World* world_ = nullptr;
+  uint64_t id_ = 0;
+};
+
 class Behaviour {
  public:
-  virtual ~Behaviour() = default;
+  virtual ~Behaviour() { ReleaseInstances(); }
   Behaviour() = default;
   Behaviour(const Behaviour&) = delete;
   Behaviour& operator=(const Behaviour&) = delete;
@@ -40,8 +56,9 @@ class Behaviour {
   uint32_t TypeId() const;
   uint64_t Order() const { return order_; }
 
-  // Starts a task owned by this behaviour; it runs at once until its first wait.
-  void StartTask(Task task);
+  // Starts a task owned by this behaviour; it runs at once until its first wait. A task cannot start
+  // on an inactive object (one log line, a handle that does not run).
+  TaskHandle StartTask(Task task);
   void StopAllTasks();
   // Delayed and repeating calls by name, in scaled time. They end with the object (destroyed or
   // deactivated). Scheduling a name twice keeps both.
@@ -64,7 +81,36 @@ class Behaviour {
   virtual void OnPointerEnter() {}
   virtual void OnPointerExit() {}
 
+ protected:
+  // Singletons. ClaimInstance points a static slot of the behaviour's class (its `instance`) at
+  // this behaviour; the slot is cleared when this behaviour is destroyed, unless another one has
+  // claimed it since. ClaimSoleInstance is for a singleton that outlives scene loads: the first one
+  // claims the slot and keeps its object alive; a later one destroys its own object and returns false.
+  template <class T>
+  void ClaimInstance(T*& slot) {
+    T* self = static_cast<T*>(this);
+    slot = self;
+    releases_.push_back([&slot, self] {
+      if (slot == self) slot = nullptr;
+    });
+  }
+  template <class T>
+  bool ClaimSoleInstance(T*& slot) {
+    if (slot && slot != static_cast<T*>(this)) {
+      DestroyOwnObject();
+      return false;
+    }
+    ClaimInstance(slot);
+    KeepOwnObjectAlive();
+    return true;
+  }
+
  private:
+  void DestroyOwnObject();
+  void KeepOwnObjectAlive();
+  void ReleaseInstances();
+  std::vector<std::function<void()>> releases_;  // clear the slots this behaviour claimed
+
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;

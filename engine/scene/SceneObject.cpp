@@ -252,8 +252,18 @@ void Behaviour::SetEnabled(bool on) {
 bool Behaviour::IsActiveAndEnabled() const {
   return enabled_ && object_->ActiveInHierarchy() && live_;
 }
-void Behaviour::StartTask(Task task) {
-  GetWorld().StartTask(this, std::move(task));
+void Behaviour::DestroyOwnObject() {
+  GetWorld().Destroy(object_);
+}
+void Behaviour::KeepOwnObjectAlive() {
+  GetWorld().KeepAlive(object_);
+}
+void Behaviour::ReleaseInstances() {
+  for (auto& release : std::exchange(releases_, {})) release();
+}
+
+TaskHandle Behaviour::StartTask(Task task) {
+  return GetWorld().StartTask(this, std::move(task));
 }
 void Behaviour::StopAllTasks() {
   GetWorld().StopTasks(this);

@@ -7,46 +7,57 @@
 
 namespace eng {
 
-namespace {
-World* gCurrent = nullptr;
-}
-
-World* World::Current() {
-  return gCurrent;
-}
-
 World::World(Services s)
     : random_(s.seed), screen_(s.screen), clock_(std::move(s.clock)), store_(std::move(s.store)) {
   if (!clock_) clock_ = std::make_shared<SystemClock>();
-  gCurrent = this;
 }
 
 World::~World() {
-  // Tasks first: their frames may refer to behaviours.
-  for (auto& t : tasks_)
-    if (t.handle) DestroyTask(t.handle);
-  tasks_.clear();
+  // Tasks first, while every behaviour still exists: their frames (and scope guards) may use them.
+  for (auto& t : tasks_) t.kill = true;
+  killPending_ = true;
+  ReapKilledTasks();
   calls_.clear();
   // Tearing the world down destroys every object: behaviours get their disabled and destroyed
   // calls (singletons clear themselves there) while every other object still exists.
-  gCurrent = this;
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->live_) {
       b->live_ = false;
-      b->OnDisabled();
+      Contain("OnDisabled", b->object_->name, [b] { b->OnDisabled(); });
     }
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->created_) {
       b->destroyed_ = true;
-      b->OnDestroyed();
+      Contain("OnDestroyed", b->object_->name, [b] { b->OnDestroyed(); });
+      b->ReleaseInstances();
     }
-  for (auto& t : tasks_)
-    if (t.handle) DestroyTask(t.handle);
-  tasks_.clear();
+  for (auto& t : tasks_) t.kill = true;
+  killPending_ = true;
+  ReapKilledTasks();
   calls_.clear();
   objects_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
+}
+
+template <class Fn>
+void World::Contain(const char* what, std::string_view who, Fn&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    LogFailure(what, who);
+  }
+}
+
+// Inside a catch block: one line naming what failed and, when it is one, the exception's text.
+void World::LogFailure(const char* what, std::string_view who) {
+  std::string line = std::string(what) + " of " + std::string(who) + " failed";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    line += std::string(": ") + e.what();
+  } catch (...) {
+  }
+  log_.Error(line);
 }
 
 Store& World::GetStore() {
@@ -116,12 +127,6 @@ void World::Destroy(SceneObject* obj, float delay) {
   if (!obj) return;
   if (delay <= 0.f) return Destroy(obj);
   timedDestroys_.push_back({obj->id_, time_.time + delay});
-}
-
-void World::DestroyBehaviour(Behaviour* b) {
-  if (!b || b->destroyed_) return;
-  b->destroyed_ = true;
-  behaviourDestroyQueue_.push_back(b);
 }
 
 void World::KeepAlive(SceneObject* obj) {
@@ -206,11 +211,11 @@ void World::WakeBehaviour(Behaviour& b) {
   if (b.destroyed_) return;
   if (!b.created_) {
     b.created_ = true;
-    b.OnCreated();
+    Contain("OnCreated", b.object_->name, [&b] { b.OnCreated(); });
   }
   if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy_ && !b.destroyed_) {
     b.live_ = true;
-    b.OnEnabled();
+    Contain("OnEnabled", b.object_->name, [&b] { b.OnEnabled(); });
     if (!b.started_ && !b.queuedStart_) {
       b.queuedStart_ = true;
       startQueue_.push_back(&b);
@@ -221,7 +226,7 @@ void World::WakeBehaviour(Behaviour& b) {
 void World::SleepBehaviour(Behaviour& b) {
   if (b.live_) {
     b.live_ = false;
-    b.OnDisabled();
+    Contain("OnDisabled", b.object_->name, [&b] { b.OnDisabled(); });
   }
 }
 
@@ -270,73 +275,119 @@ void World::OnEnabledChanged(Behaviour& b) {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
+void World::AddSystem(FramePhase phase, std::function<void()> fn) {
+  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+void World::AddLateSystem(std::function<void(float dt)> fn) {
+  AddSystem(FramePhase::Late, [this, fn = std::move(fn)] { fn(time_.deltaTime); });
+}
+
 void World::Step(float realDt) {
-  gCurrent = this;
+  stepDt_ = realDt < 0.f ? 0.f : realDt;
   inFrame_ = true;
-  // 1. events
-  input_.BeginFrame();
-  for (size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
-  for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
-  for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
-  if (std::exchange(postedQuit_, false)) DeliverQuitNow();
-  // 2. time
-  if (realDt < 0.f) realDt = 0.f;
-  ++time_.frameCount;
-  time_.unscaledDeltaTime = realDt;
-  time_.deltaTime = realDt * time_.timeScale;
-  time_.time += time_.deltaTime;
-  time_.realTime += realDt;
-  // 3. first runs
-  {
-    auto queue = std::exchange(startQueue_, {});
-    for (auto* b : queue) {
-      if (b->destroyed_) continue;
-      b->queuedStart_ = false;
-      if (b->started_ || !b->live_) continue;
-      b->started_ = true;
-      b->OnFirstRun();
-    }
-  }
-  // 4. per-frame calls, in creation order
-  {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
-    }
-  }
-  // 5. tasks, calls, late systems
-  RunTasks();
-  RunCalls();
-  for (size_t i = 0; i < lateSystems_.size(); ++i) lateSystems_[i](time_.deltaTime);
-  // 6. destroys
-  if (!timedDestroys_.empty()) {
-    auto timed = std::exchange(timedDestroys_, {});
-    for (auto& t : timed) {
-      if (time_.time >= t.due) {
-        if (auto* o = ById(t.id)) Destroy(o);
-      } else {
-        timedDestroys_.push_back(t);
+  for (int p = 0; p < kFramePhaseCount; ++p) RunPhase(static_cast<FramePhase>(p));
+}
+
+namespace {
+const char* const kPhaseNames[kFramePhaseCount] = {
+    "input",      "pumps", "lifecycle", "time", "first runs", "pointer-over", "UI routing",
+    "behaviours", "tasks", "calls",     "late", "destroys",   "scene switch", "end of frame"};
+}  // namespace
+
+void World::RunPhase(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      input_.BeginFrame();
+      break;
+    case FramePhase::Pumps:
+      break;
+    case FramePhase::Lifecycle:
+      for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
+      for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
+      if (std::exchange(postedQuit_, false)) DeliverQuitNow();
+      break;
+    case FramePhase::Time:
+      ++time_.frameCount;
+      time_.unscaledDeltaTime = stepDt_;
+      time_.deltaTime = stepDt_ * time_.timeScale;
+      time_.time += time_.deltaTime;
+      time_.realTime += stepDt_;
+      break;
+    case FramePhase::FirstRuns:
+      RunFirstRuns();
+      break;
+    case FramePhase::PointerOver:
+    case FramePhase::UiRouting:
+      break;
+    case FramePhase::Behaviours:
+      RunBehaviours();
+      break;
+    case FramePhase::Tasks:
+      RunTasks();
+      break;
+    case FramePhase::Calls:
+      RunCalls();
+      break;
+    case FramePhase::Late:
+      break;
+    case FramePhase::Destroys:
+      if (!timedDestroys_.empty()) {
+        auto timed = std::exchange(timedDestroys_, {});
+        for (auto& t : timed) {
+          if (time_.time >= t.due) {
+            if (auto* o = ById(t.id)) Destroy(o);
+          } else {
+            timedDestroys_.push_back(t);
+          }
+        }
       }
+      ApplyDestroys();
+      break;
+    case FramePhase::SceneSwitch:
+      ApplySceneSwitch();
+      break;
+    case FramePhase::EndOfFrame:
+      inFrame_ = false;
+      break;
+  }
+  auto& systems = systems_[static_cast<int>(phase)];
+  for (size_t i = 0; i < systems.size(); ++i)
+    Contain("A system", kPhaseNames[static_cast<int>(phase)], systems[i]);
+}
+
+void World::RunFirstRuns() {
+  auto queue = std::exchange(startQueue_, {});
+  for (auto* b : queue) {
+    if (b->destroyed_) continue;
+    b->queuedStart_ = false;
+    if (b->started_ || !b->live_) continue;
+    b->started_ = true;
+    Contain("OnFirstRun", b->object_->name, [b] { b->OnFirstRun(); });
+  }
+}
+
+void World::RunBehaviours() {
+  // One try block for the whole walk (the hot path): a throw is logged and the walk goes on after
+  // the behaviour that threw.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n;) {
+    try {
+      for (; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
+      }
+    } catch (...) {
+      LogFailure("OnFrame", behaviours_[i]->object_->name);
+      ++i;
     }
   }
-  ApplyDestroys();
-  // 7. scene switch
-  ApplySceneSwitch();
-  inFrame_ = false;
-  for (size_t i = 0; i < endOfFrame_.size(); ++i) endOfFrame_[i]();
 }
 
 void World::ApplyDestroys() {
-  if (destroyQueue_.empty() && behaviourDestroyQueue_.empty()) return;
+  if (destroyQueue_.empty()) return;
   std::vector<SceneObject*> toFree;
-  while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
-    for (auto* b : std::exchange(behaviourDestroyQueue_, {})) {
-      SleepBehaviour(*b);
-      StopTasks(b);
-      CancelCalls(b, {}, true);
-      if (b->created_) b->OnDestroyed();
-    }
+  while (!destroyQueue_.empty()) {
     for (auto* obj : std::exchange(destroyQueue_, {})) {
       std::vector<SceneObject*> sub;
       CollectSubtree(obj, sub);
@@ -354,8 +405,9 @@ void World::ApplyDestroys() {
         for (auto& b : o->behaviours_) {
           if (b->created_ && !b->destroyed_) {
             b->destroyed_ = true;
-            b->OnDestroyed();
+            Contain("OnDestroyed", o->name, [&b] { b->OnDestroyed(); });
           }
+          b->ReleaseInstances();
           b->destroyed_ = true;
         }
       if (obj->parent_ && !obj->parent_->destroyed_) {
@@ -366,13 +418,8 @@ void World::ApplyDestroys() {
       toFree.insert(toFree.end(), sub.begin(), sub.end());
     }
   }
-  // Reap killed tasks before their owners go.
-  for (auto& t : tasks_)
-    if (t.kill && t.handle) {
-      DestroyTask(t.handle);
-      t.handle = {};
-    }
-  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
+  // Killed tasks go before their owners do.
+  ReapKilledTasks();
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
@@ -396,27 +443,81 @@ void World::ApplyDestroys() {
 // ---------------------------------------------------------------------------------------------
 // Tasks and calls
 
-void World::StartTask(Behaviour* owner, Task task) {
+TaskHandle World::StartTask(Behaviour* owner, Task task) {
   Task::Handle h = task.Release();
-  if (!h) return;
+  if (!h) return {};
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_ || !IsLive(*owner->object_)) {
     log_.Warning("A task cannot start on an inactive object: " +
                  (owner ? owner->object_->name : std::string("?")));
     DestroyTask(h);
-    return;
+    return {};
   }
-  tasks_.push_back({h, owner, false});
-  const size_t index = tasks_.size() - 1;
+  const uint64_t id = nextTaskId_++;
+  tasks_.push_back({h, owner, id, false});
   if (AdvanceTask(h)) {
-    // Finished at once: the entry may have moved if the task started others.
-    tasks_[index].kill = true;
+    // Finished at once. The entry may have moved if the task started others: find it by id.
+    for (auto it = tasks_.rbegin(); it != tasks_.rend(); ++it)
+      if (it->id == id) {
+        it->kill = killPending_ = true;
+        break;
+      }
   }
+  ReapKilledTasks();
+  return TaskHandle(this, id);
+}
+
+void World::StopTask(uint64_t id) {
+  for (auto& t : tasks_)
+    if (t.id == id) t.kill = killPending_ = true;
+  ReapKilledTasks();
+}
+
+bool World::IsTaskRunning(uint64_t id) const {
+  for (const auto& t : tasks_)
+    if (t.id == id) return t.handle && !t.kill && !t.handle.done();
+  return false;
+}
+
+bool TaskHandle::Running() const {
+  return world_ && world_->IsTaskRunning(id_);
+}
+
+void TaskHandle::Stop() {
+  if (world_) world_->StopTask(id_);
 }
 
 void World::DestroyTask(Task::Handle h) {
   if (!h) return;
   if (auto child = h.promise().child) DestroyTask(child);
   h.destroy();
+}
+
+// Destroys the frames of killed tasks, unless a task is running (it may be one of them) or this is
+// already under way (a scope guard of a killed task may stop others: the loop picks them up).
+void World::ReapKilledTasks() {
+  if (resuming_ > 0 || reaping_ || !killPending_) return;
+  reaping_ = true;
+  killPending_ = false;
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+      if (tasks_[i].kill && tasks_[i].handle) {
+        DestroyTask(std::exchange(tasks_[i].handle, {}));
+        again = true;
+      }
+  }
+  reaping_ = false;
+  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
+}
+
+void World::LogTaskError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    log_.Error(std::string("A task failed: ") + e.what());
+  } catch (...) {
+    log_.Error("A task failed");
+  }
 }
 
 namespace {
@@ -448,27 +549,20 @@ bool World::AdvanceTask(Task::Handle h) {
       pr.child.destroy();
       pr.child = {};
       if (err) {
+        // The awaiting task ends with the error; the outermost one reports it.
         pr.error = err;
+        if (!pr.continuation) LogTaskError(err);
         return true;
       }
     } else if (!WaitOver(pr.wait, time_)) {
       return false;
     }
     pr.wait = {};
-    const bool outer = !runningTask_;
-    runningTask_ = true;
+    ++resuming_;
     h.resume();
-    if (outer) runningTask_ = false;
+    --resuming_;
     if (h.done()) {
-      if (pr.error && !pr.continuation) {
-        try {
-          std::rethrow_exception(pr.error);
-        } catch (const std::exception& e) {
-          log_.Error(std::string("A task failed: ") + e.what());
-        } catch (...) {
-          log_.Error("A task failed");
-        }
-      }
+      if (pr.error && !pr.continuation) LogTaskError(pr.error);
       return true;
     }
     if (pr.child) continue;  // it awaits another task: start that one now
@@ -490,28 +584,24 @@ bool World::AdvanceTask(Task::Handle h) {
 
 void World::StopTasks(Behaviour* owner) {
   for (auto& t : tasks_)
-    if (t.owner == owner) t.kill = true;
+    if (t.owner == owner) t.kill = killPending_ = true;
+  ReapKilledTasks();
 }
 
 void World::RunTasks() {
   const size_t n = tasks_.size();
   const Time& t = time_;
+  ++resuming_;  // the walk holds indices: nothing is reaped until it is over
   for (size_t i = 0; i < n; ++i) {
     TaskEntry& e = tasks_[i];
     if (e.kill || !e.handle) continue;
     // Most tasks sleep on scaled time: skip them without touching the coroutine machinery.
     const WaitState& w = e.handle.promise().wait;
     if (w.kind == WaitState::Kind::Scaled && !e.handle.promise().child && t.time < w.target) continue;
-    if (AdvanceTask(e.handle)) tasks_[i].kill = true;
+    if (AdvanceTask(e.handle)) tasks_[i].kill = killPending_ = true;
   }
-  bool any = false;
-  for (auto& e : tasks_)
-    if (e.kill && e.handle) {
-      DestroyTask(e.handle);
-      e.handle = {};
-      any = true;
-    }
-  if (any) std::erase_if(tasks_, [](const TaskEntry& e) { return !e.handle; });
+  --resuming_;
+  ReapKilledTasks();
 }
 
 void World::AddCall(Behaviour* owner, std::string name, float delay, float interval,
@@ -546,7 +636,7 @@ void World::RunCalls() {
     else
       calls_[i].due += calls_[i].interval > 0.f ? calls_[i].interval : 0.f;
     if (calls_[i].interval >= 0.f && calls_[i].due < time_.time) calls_[i].due = time_.time;
-    fn();
+    Contain("A call", owner->object_->name, fn);
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
@@ -567,22 +657,24 @@ void World::PostQuit() {
 void World::BroadcastPause(bool p) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppPause(p);
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
+      Contain("OnAppPause", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppPause(p); });
 }
 
 void World::BroadcastFocus(bool f) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppFocus(f);
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
+      Contain("OnAppFocus", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppFocus(f); });
 }
 
 void World::DeliverQuitNow() {
   if (quitDelivered_) return;
   quitDelivered_ = true;
-  gCurrent = this;
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_) behaviours_[i]->OnAppQuit();
+    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
+      Contain("OnAppQuit", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppQuit(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,14 +1,19 @@
 #pragma once
-// The world: every scene object, the frame loop and the services behaviours reach. One frame:
+// The world: every scene object, the frame loop and the services behaviours reach. A frame runs
+// the phases of FramePhase in their order; services register systems in a phase, never relying on
+// the order in which they or any object were made. One frame:
 //  1. input queued by the backend or a script is applied, then frame pumps run (finished background
-//     work, pointer-over, UI routing: they see this frame's input), then lifecycle events
+//     work: they see this frame's input), then lifecycle events
 //  2. time advances (real dt, then scaled dt)
 //  3. first-run calls of behaviours created or enabled since the last frame
-//  4. per-frame calls of every enabled behaviour on an active object, in creation order
+//  4. pointer-over, then UI routing, then per-frame calls of every enabled behaviour on an active
+//     object, in creation order
 //  5. tasks resume, then delayed and repeating calls fall due, then late systems (tweens) step
 //  6. destroys requested during the frame take effect
-//  7. a requested scene switch happens
+//  7. a requested scene switch happens, then end-of-frame systems (rendering, snapshots) run
 // Lists are never changed while walked: additions wait for the next walk, removals are deferred.
+// An exception thrown by a behaviour's callback, a task, a call or a system is logged with what
+// threw it and goes no further: the frame goes on.
 #include <any>
 #include <functional>
 #include <memory>
@@ -46,6 +51,25 @@ class SceneBuilder {
   std::vector<std::function<void(World&)>> stages_;
 };
 
+// The phases of a frame, in the order they run. Systems added to a phase run after its own work.
+enum class FramePhase {
+  Input,        // queued input applied
+  Pumps,        // finished background work: web replies, ad events
+  Lifecycle,    // pause, focus and quit events
+  Time,         // real dt, then scaled dt
+  FirstRuns,    // OnFirstRun of behaviours created or enabled since the last frame
+  PointerOver,  // pointer enter/exit, before any behaviour's OnFrame
+  UiRouting,    // presses and clicks on the UI, after pointer-over
+  Behaviours,   // OnFrame in creation order
+  Tasks,        // tasks whose wait is over resume
+  Calls,        // delayed and repeating calls that fall due
+  Late,         // tweens, clean-up after the frame's work
+  Destroys,     // destroys requested during the frame
+  SceneSwitch,  // a requested scene switch
+  EndOfFrame,   // rendering and snapshots, outside the frame
+};
+inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::EndOfFrame) + 1;
+
 class SceneLoad : public AsyncOperation {
  public:
   bool IsDone() const override { return done; }
@@ -68,10 +92,6 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world whose frame is running or that was made last; for the few static helpers that have
-  // no object to ask (a save system, a number formatter).
-  static World* Current();
-
   // Objects.
   SceneObject& Create(std::string name, SceneObject* parent = nullptr);
   SceneObject& Instantiate(const TemplateRef& tpl, glm::vec3 position, glm::quat rotation,
@@ -79,7 +99,6 @@ class World {
   SceneObject& Instantiate(const TemplateRef& tpl, SceneObject* parent = nullptr);
   void Destroy(SceneObject* obj);
   void Destroy(SceneObject* obj, float delaySeconds);
-  void DestroyBehaviour(Behaviour* b);
   void KeepAlive(SceneObject* obj);                // a root object that survives scene loads
   SceneObject* Find(std::string_view name) const;  // first active object of that name
   SceneObject* FindAnyState(std::string_view name) const;
@@ -144,17 +163,19 @@ class World {
     const size_t slot = ServiceSlot<T>();
     return slot < services_.size() ? static_cast<T*>(services_[slot].first) : nullptr;
   }
-  // Called at step 1 of every frame, after this frame's input is applied (finished web requests, ad
-  // events, pointer-over, UI event routing), in the order added.
-  void AddFramePump(std::function<void()> fn) { pumps_.push_back(std::move(fn)); }
-  // Called at the end of step 5, after tasks and calls (tweens).
-  void AddLateSystem(std::function<void(float dt)> fn) { lateSystems_.push_back(std::move(fn)); }
-  // Called after step 7 (rendering and snapshots).
-  void AddEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+  // Runs fn in every frame at the given phase, after the phase's own work and the systems added to
+  // it before. The phase fixes the place in the frame; the order of installation does not.
+  void AddSystem(FramePhase phase, std::function<void()> fn);
+  void AddFramePump(std::function<void()> fn) { AddSystem(FramePhase::Pumps, std::move(fn)); }
+  // Late systems get the frame's scaled dt.
+  void AddLateSystem(std::function<void(float dt)> fn);
+  void AddEndOfFrame(std::function<void()> fn) { AddSystem(FramePhase::EndOfFrame, std::move(fn)); }
 
-  // Internal: used by behaviours.
-  void StartTask(Behaviour* owner, Task task);
+  // Internal: used by behaviours and task handles.
+  TaskHandle StartTask(Behaviour* owner, Task task);
   void StopTasks(Behaviour* owner);
+  void StopTask(uint64_t id);
+  bool IsTaskRunning(uint64_t id) const;
   void AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn);
   void CancelCalls(Behaviour* owner, std::string_view name, bool all);
   bool IsCallPending(const Behaviour* owner, std::string_view name) const;
@@ -169,6 +190,7 @@ class World {
   struct TaskEntry {
     Task::Handle handle;
     Behaviour* owner;
+    uint64_t id;
     bool kill = false;
   };
   struct Call {
@@ -202,8 +224,17 @@ class World {
   void Sleep(SceneObject& obj);  // OnDisabled and task ends for a subtree now inactive
   void WakeBehaviour(Behaviour& b);
   void SleepBehaviour(Behaviour& b);
+  void RunPhase(FramePhase phase);
+  void RunFirstRuns();
+  void RunBehaviours();
   bool AdvanceTask(Task::Handle h);
   void DestroyTask(Task::Handle h);
+  void ReapKilledTasks();
+  void LogTaskError(const std::exception_ptr& error);
+  void LogFailure(const char* what, std::string_view who);
+  // Runs one callback of game code; an exception is logged with `what` and goes no further.
+  template <class Fn>
+  void Contain(const char* what, std::string_view who, Fn&& fn);
   void RunTasks();
   void RunCalls();
   void ApplyDestroys();
@@ -231,9 +262,8 @@ class World {
     return slot;
   }
   std::vector<std::pair<void*, std::shared_ptr<void>>> services_;  // by slot: the service, its owner
-  std::vector<std::function<void()>> pumps_;
-  std::vector<std::function<void(float)>> lateSystems_;
-  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::function<void()>> systems_[kFramePhaseCount];
+  float stepDt_ = 0.f;  // the real dt of the frame being stepped
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   struct TagHash {
@@ -246,9 +276,12 @@ class World {
   std::vector<Behaviour*> behaviours_;  // creation order
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
-  std::vector<Behaviour*> behaviourDestroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<TaskEntry> tasks_;
+  uint64_t nextTaskId_ = 1;
+  int resuming_ = 0;          // > 0 while a task runs: killed tasks wait until it is back
+  bool reaping_ = false;      // killed tasks are being destroyed (their guards may stop others)
+  bool killPending_ = false;  // some task is marked killed and not destroyed yet
   std::vector<Call> calls_;
   bool behavioursDirty_ = false;
   uint64_t nextId_ = 1;
@@ -267,7 +300,6 @@ class World {
   bool quitRequested_ = false;
   bool quitDelivered_ = false;
   bool inFrame_ = false;
-  bool runningTask_ = false;
 
   friend class SceneObject;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "input/Script.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
@@ -31,20 +31,6 @@ UiButton* ButtonOf(const UiGraphic* graphic) {
   }
   return nullptr;
 }
-
-namespace {
-
-// Routes the pointer in frame step 4; made first so that it runs before the game's behaviours.
-class UiEventPump : public Behaviour {
- public:
-  explicit UiEventPump(UiEvents& events) : events_(events) {}
-  void OnFrame() override { events_.Update(); }
-
- private:
-  UiEvents& events_;
-};
-
-}  // namespace
 
 UiButton* UiEvents::Resolve(uint64_t objectId, const UiButton* button) const {
   if (!button) return nullptr;
@@ -117,9 +103,9 @@ UiEvents& InstallUi(World& world) {
   if (auto* existing = world.GetService<UiEvents>()) return *existing;
   auto events = std::make_shared<UiEvents>(world);
   world.SetService(events);
-  SceneObject& pump = world.Create("UiEvents");
-  pump.Add<UiEventPump>(*events);
-  world.KeepAlive(&pump);
+  UiEvents* routing = events.get();
+  world.AddSystem(FramePhase::UiRouting, [routing] { routing->Update(); });
+  world.KeepAlive(&world.Create("UiEvents"));
   return *events;
 }
 

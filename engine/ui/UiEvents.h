@@ -1,12 +1,11 @@
 #pragma once
 // Pointer routing for the UI.
 //
-// InstallUi(world) makes the service and a keep-alive object "UiEvents" whose behaviour routes the
-// pointer in its per-frame call. Frame step 1 (frame pumps) runs before the world applies input, so
-// routing cannot live there; a behaviour runs in step 4 after input is applied, in creation order:
-// install the UI before building any scene and the routing runs first in every frame, before the
-// game's own per-frame calls. Hit queries (IsPointerOverUi) are answered from the current frame's
-// input whenever they are asked, so a behaviour that runs earlier still gets this frame's answer.
+// InstallUi(world) makes the service, registers the routing in the world's UI routing phase (frame
+// step 4, after pointer-over and before any behaviour's per-frame call, whenever it was installed)
+// and keeps an object "UiEvents" alive across scenes as the service's mark in the world. Hit queries
+// (IsPointerOverUi) are answered from the current frame's input whenever they are asked, so a behaviour that
+// runs earlier still gets this frame's answer.
 //
 // Routing: on pointer down the topmost raycast-target graphic under the pointer among visible
 // canvases (higher sort order first, then later in the hierarchy) is hit; the nearest enabled

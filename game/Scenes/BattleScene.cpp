@@ -8,7 +8,6 @@
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "BattleNameNew.h"
-#include "BattleState.h"
 #include "CancelButtonNew.h"
 #include "ChangeThemeNew.h"
 #include "ErrorAdsNew.h"
@@ -27,10 +26,10 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
@@ -455,7 +454,6 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
     values->battleUI = &ui;
     if (!values->playgroundUI) values->playgroundUI = refs.playgroundUI;
   }
-  InstallBattleState(world);
 }
 
 }  // namespace game

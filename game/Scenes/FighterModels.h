@@ -4,12 +4,9 @@
 // the playground turns it to the camera. Children in order: 0 body, 1 trunks, 2 neck, 3 head (where
 // hits land), 4/5 gloves, 6/7 arms, 8/9 legs, 10/11 shoes, 12/13 eyes, then headgear, belt and the
 // accessories in the look's order.
-#include <glm/vec4.hpp>
-#include <string>
 #include <vector>
 
-#include "Classes/CharacterNew.h"
-#include "scene/Template.h"
+#include "FighterLook.h"
 
 namespace game {
 
@@ -20,8 +17,5 @@ inline constexpr int kModelMinChildren = 14;
 eng::TemplateRef FighterModelTemplate(const CharacterNew& fighter);
 // One model per ally level: entry k is the model of allies[k].
 std::vector<eng::TemplateRef> AllyModelTemplates(const std::vector<AllyNew>& allies);
-
-// "#RRGGBB" as an opaque colour; anything else is mid grey.
-glm::vec4 ParseColour(const std::string& hex);
 
 }  // namespace game

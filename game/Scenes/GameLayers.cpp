@@ -1,6 +1,6 @@
 #include "Scenes/GameLayers.h"
 
-#include "render/Layers.h"
+#include "scene/Layers.h"
 
 namespace game {
 

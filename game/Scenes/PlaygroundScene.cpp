@@ -16,6 +16,7 @@
 #include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "Scenes/Effects.h"
+#include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/UiKit.h"
@@ -23,9 +24,9 @@
 #include "audio/AudioSource.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
 #include "scene/Behaviour.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
@@ -82,6 +83,7 @@ eng::TemplateRef FighterTemplate(eng::World& world) {
     monster.vfx_Merge = fx.merge;
     monster.vfx_Smoke = fx.smoke;
     monster.vfx_upgrade = fx.upgrade;
+    monster.modelTemplate = FighterModelTemplate;
     root.Add<eng::BoxCollider>(kFighterColliderSize, glm::vec3(0.f, kFighterColliderSize.y * 0.5f, 0.f));
     root.Add<eng::AudioSource>();
     root.Add<LevelTagNew>();
@@ -233,6 +235,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
 
   auto& autoObj = world.Create("AutoMerge");
   auto& autoMerge = autoObj.Add<AutoMergeNew>();
+  autoMerge.modelTemplate = FighterModelTemplate;
   auto& autoSource = autoObj.Add<eng::AudioSource>();
   autoSource.clip = eng::AudioClips::Load(world, "Audio/Merge Success");
   autoMerge.audioSource = &autoSource;

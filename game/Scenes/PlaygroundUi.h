@@ -5,6 +5,8 @@
 // (level-up screen, welcome-back screen, the no-video notice, flying coins).
 // Sets refs.canvas and refs.playgroundUI (unless set already): build it before the parts that put
 // their buttons on the playground screen (playground, battle, scene flow).
+#include "BannerSpaceNew.h"
+
 namespace eng {
 class World;
 }
@@ -31,8 +33,8 @@ inline constexpr float kStripHeight = 84.f;
 inline constexpr float kFeatureRowTop = 336.f;  // from the top
 inline constexpr float kFeatureHeight = 124.f;
 inline constexpr float kFeatureWidth = 210.f;
-inline constexpr float kFeaturePitch = 232.f;   // centre to centre; four buttons, centred
-inline constexpr float kBannerReserve = 100.f;  // 50 px on a 540 x 960 screen: the test ad banner
+inline constexpr float kFeaturePitch = 232.f;  // centre to centre; four buttons, centred
+inline constexpr float kBannerReserve = BannerSpaceNew::kBannerReserve;  // kept free for the banner
 inline constexpr float kUpgradeRowBottom = 116.f;
 inline constexpr float kUpgradeHeight = 196.f;
 inline constexpr float kActionRowBottom = 352.f;

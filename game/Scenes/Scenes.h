@@ -5,6 +5,8 @@
 // since objects of a scene still being built are not found by name yet.
 #include <vector>
 
+#include "SceneIndices.h"
+
 namespace eng {
 class World;
 class SceneObject;
@@ -29,11 +31,6 @@ struct SceneRefs {
   ChangeThemeNew* theme = nullptr;           // the playground's look; the parts add what it paints
   ErrorAdsNew* errorAds = nullptr;           // the no-video notice, told of every rewarded offer's failure
 };
-
-inline constexpr int kStartScene = 0;
-inline constexpr int kPlaygroundScene = 1;
-inline constexpr const char* kStartSceneName = "Start";
-inline constexpr const char* kPlaygroundSceneName = "PlayGround";
 
 // Registers both scenes on the world.
 void RegisterScenes(eng::World& world);

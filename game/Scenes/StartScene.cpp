@@ -1,8 +1,8 @@
 // Scene 0: the start scene. It keeps the ad objects alive for the whole run and shows the loading
 // screen while the playground loads.
-#include "AdModule/AdsScene.h"
 #include "LoadPlayGround.h"
 #include "LoadingScreen.h"
+#include "Scenes/AdsScene.h"
 #include "Scenes/SceneFlowUi.h"
 #include "Scenes/UiKit.h"
 #include "scene/SceneObject.h"

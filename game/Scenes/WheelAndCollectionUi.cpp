@@ -14,6 +14,7 @@
 #include "MiniGameButtonNew.h"
 #include "Plugin/FortuneWheel/Scripts/FortuneWheelManagerNew.h"
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
+#include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "Scenes/UiKit.h"
@@ -21,8 +22,8 @@
 #include "UiManagerMainNew.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/Canvas.h"
@@ -289,6 +290,7 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
 
   auto& collectionPanel = Screen(root, "CollectionPanel", "COLLECTION");
   auto& screen = collectionPanel.Add<CollectionScreenNew>();
+  screen.modelTemplate = FighterModelTemplate;
   BuildCollection(collectionPanel, screen);
   BuildShowroom(world, screen);
   CloseButton(collectionPanel, "CollectionCloseButton", ui);

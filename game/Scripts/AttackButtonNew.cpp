@@ -4,6 +4,7 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
+#include "time/ScopeGuard.h"
 #include "tween/Tweens.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
@@ -49,7 +50,6 @@ void AttackButtonNew::OnDisabled() {
     for (auto* s : {battlefield, cancelButton, winScreen})
       if (s) s->RemoveObserver(this);
   }
-  running_ = isFighting = starting = false;  // the tasks end with the object
 }
 
 void AttackButtonNew::OnClick() {
@@ -88,6 +88,12 @@ void AttackButtonNew::OnNotify(GameActionNew action) {
 }
 
 eng::Task AttackButtonNew::Begin() {
+  // However the countdown ends (done, or stopped with the button), no start is left pending, and a
+  // press that never reached the fight is given back.
+  eng::ScopeGuard end([this] {
+    starting = false;
+    if (!isFighting) running_ = false;
+  });
   if (TapTapButton) {
     TapTapButton->SetActive(true);
     if (TapTapButton->ChildCount() > 0) TapTapButton->Child(0)->SetActive(true);
@@ -114,17 +120,15 @@ eng::Task AttackButtonNew::Begin() {
     Circle->SetFillAmount(1.f);
     Circle->SetEnabled(false);
   }
-  starting = false;
 }
 
 eng::Task AttackButtonNew::Attack() {
   isFighting = true;
+  eng::ScopeGuard end([this] { isFighting = running_ = false; });  // also when stopped mid-fight
   while (!battleWin && !cancel && !battleLose) {
     NotifyObserver(GameActionNew::Attack);
     co_await eng::WaitSeconds(0.5f);
   }
-  isFighting = false;
-  running_ = false;
 }
 
 eng::Task AttackButtonNew::FightCor() {

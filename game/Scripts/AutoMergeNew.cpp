@@ -9,7 +9,6 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
-#include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
 #include "app/Numbers.h"
 #include "audio/AudioSource.h"
@@ -56,21 +55,13 @@ std::string AutoMergeNew::FormatTime(float t) {
 }
 
 void AutoMergeNew::OnFirstRun() {
-  instance = this;
+  ClaimInstance(instance);
   auto& world = GetWorld();
   newMonsterCanvas = world.Find("NewMonsterUI");
   gameManager = world.Find("GameManager");
   if (!audioSource) audioSource = Object().Get<eng::AudioSource>();
   if (!spawner) spawner = MonsterSpawnerNew::instance;
   CallRepeating("CheckSameLevel", 1.f, 1.f, [this] { CheckSameLevel(); });
-}
-
-AutoMergeNew::~AutoMergeNew() {
-  if (instance == this) instance = nullptr;
-}
-
-void AutoMergeNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 bool AutoMergeNew::PlaygroundShown() const {
@@ -192,7 +183,7 @@ void AutoMergeNew::CompleteMerge() {
     coll->highestMonsterLevel = oldLevel + 1;
     coll->SetStrongestMonster();
     if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
-    ShowroomNew::AddToCollection(entry);
+    ShowroomNew::AddToCollection(world, entry);
   }
 
   eng::SceneObject& place = platform1->Object();
@@ -200,16 +191,18 @@ void AutoMergeNew::CompleteMerge() {
   if (tpl) {
     eng::SceneObject& fighter = world.Instantiate(tpl, place.Position(), kNoRotation);
     fighter.SetParent(&place, true);
-    eng::SceneObject& model = world.Instantiate(game::FighterModelTemplate(entry),
-                                                place.Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
-    model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
-    model.SetParent(&fighter, true);
+    const glm::vec3 modelAt = place.Position() + glm::vec3(0.f, 0.f, -0.25f);
+    if (modelTemplate) {
+      eng::SceneObject& model = world.Instantiate(modelTemplate(entry), modelAt, kNoRotation);
+      model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
+      model.SetParent(&fighter, true);
+    }
     if (auto* m = fighter.Get<MonsterNew>()) {
       m->body = entry;
       m->level = entry.level;
       m->interactable = true;
     }
-    if (vfx_Merge) world.Instantiate(vfx_Merge, model.Position() + kUp * 0.1f, kNoRotation);
+    if (vfx_Merge) world.Instantiate(vfx_Merge, modelAt + kUp * 0.1f, kNoRotation);
   } else {
     world.GetLog().Error("AutoMergeNew: no fighter template");
   }

@@ -3,6 +3,7 @@
 // merges them, one pair at a time. Also counts down speedTimer (halves the spawn interval).
 #include <string>
 
+#include "FighterLook.h"
 #include "scene/Behaviour.h"
 #include "scene/Template.h"
 
@@ -17,8 +18,6 @@ class PlatformNew;
 
 class AutoMergeNew : public eng::Behaviour {
  public:
-  ~AutoMergeNew() override;
-
   // The running auto merge; cleared when it goes (also with its world).
   static AutoMergeNew* instance;
   static constexpr float kSlideSpeed = 8.f;  // units per second
@@ -27,6 +26,7 @@ class AutoMergeNew : public eng::Behaviour {
   MonsterSpawnerNew* spawner = nullptr;
   eng::TemplateRef vfx_Merge;
   eng::TemplateRef monster;                  // the fighter template
+  ModelTemplateFactory modelTemplate;        // the merged fighter's model
   eng::SceneObject* UIPlayground = nullptr;  // none: the playground is the only screen
   eng::UiText* mergeText = nullptr;
   eng::UiText* speedText = nullptr;
@@ -53,7 +53,6 @@ class AutoMergeNew : public eng::Behaviour {
 
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   bool PlaygroundShown() const;

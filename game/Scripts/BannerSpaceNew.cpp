@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scenes/PlaygroundUi.h"
 #include "scene/SceneObject.h"
 #include "ui/Canvas.h"
 #include "ui/UiRect.h"
 
 float BannerSpaceNew::Lift(float scale) {
   if (!(scale > 0.f) || !std::isfinite(scale)) return 0.f;
-  return std::max(0.f, std::ceil(kBannerPixels / scale + kGapUnits - game::layout::kBannerReserve));
+  return std::max(0.f, std::ceil(kBannerPixels / scale + kGapUnits - kBannerReserve));
 }
 
 void BannerSpaceNew::Fit() {

@@ -11,8 +11,9 @@
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "render/Layers.h"
+#include "scene/Layers.h"
 #include "scene/World.h"
+#include "time/ScopeGuard.h"
 #include "ui/UiGraphic.h"
 
 BattleFieldNew* BattleFieldNew::instance = nullptr;
@@ -56,19 +57,10 @@ void BattleFieldNew::OnDisabled() {
     for (auto* s : {battleButton, attackButton, winScreen})
       if (s) s->RemoveObserver(this);
   }
-  // The reset task ends with the object: never leave the game in slow motion.
-  if (slowMotion_) {
-    slowMotion_ = false;
-    GetWorld().SetTimeScale(1.f);
-  }
-}
-
-void BattleFieldNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 void BattleFieldNew::OnFirstRun() {
-  instance = this;
+  ClaimInstance(instance);
   audioSource = Object().Get<eng::AudioSource>();
 }
 
@@ -273,6 +265,12 @@ eng::Task BattleFieldNew::ZoomIn() {
 }
 
 eng::Task BattleFieldNew::ResetTimeScaleCor() {
+  // Stopped early (the battle closes or goes), the game still leaves slow motion.
+  eng::ScopeGuard leave([this] {
+    if (!slowMotion_) return;
+    slowMotion_ = false;
+    GetWorld().SetTimeScale(1.f);
+  });
   co_await eng::WaitSeconds(0.5f);
   GetWorld().SetTimeScale(1.f);
   slowMotion_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Classes/CharacterNew.h"
+#include "FighterLook.h"
 #include "Observer/SubjectNew.h"
 #include "scene/Template.h"
 #include "time/Task.h"
@@ -61,7 +62,7 @@ class BattleFieldNew : public SubjectNew, public IObserverNew {
   float bonus = 1;
 
   // The model template of a fighter record (the scene sets it to the fighter models).
-  std::function<eng::TemplateRef(const CharacterNew& fighter)> modelTemplate;
+  ModelTemplateFactory modelTemplate;
 
   void TapTap();
   void AllyPunch();
@@ -82,7 +83,6 @@ class BattleFieldNew : public SubjectNew, public IObserverNew {
   void OnDisabled() override;
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   void SetUpBattle();

@@ -1,7 +1,7 @@
 #include "CollectionCardNew.h"
 
+#include "FighterLook.h"
 #include "GameValuesNew.h"
-#include "Scenes/FighterModels.h"
 #include "scene/SceneObject.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"

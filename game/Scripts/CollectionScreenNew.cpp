@@ -6,7 +6,6 @@
 #include "CollectionCardNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
-#include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -48,7 +47,8 @@ void CollectionScreenNew::TurnStand(eng::SceneObject& stand, float dt) {
 eng::SceneObject* CollectionScreenNew::ShowOnStand(eng::SceneObject& holder, const AllyNew& ally, int layer) {
   eng::World& world = holder.GetWorld();
   for (eng::SceneObject* child : holder.Children()) world.Destroy(child);
-  eng::SceneObject& model = world.Instantiate(game::FighterModelTemplate(ally), &holder);
+  if (!modelTemplate) return nullptr;
+  eng::SceneObject& model = world.Instantiate(modelTemplate(ally), &holder);
   // Every level stands as tall on the stand: the holder undoes the model's growth with the level.
   const float size = ally.look.size > 0 ? static_cast<float>(ally.look.size) : 1.f;
   holder.localScale = glm::vec3(1.f / size);

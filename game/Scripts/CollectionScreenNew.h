@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FighterLook.h"
 #include "scene/Behaviour.h"
 
 namespace eng {
@@ -23,6 +24,7 @@ class CollectionScreenNew : public eng::Behaviour {
   std::vector<CollectionCardNew*> cards;       // the card slots of one page, set by the scene
   eng::SceneObject* stand = nullptr;           // turns about its y axis
   eng::SceneObject* modelHolder = nullptr;     // under the stand; holds the shown model
+  ModelTemplateFactory modelTemplate;          // the shown fighter's model
   int standLayer = 0;                          // layer the showroom camera sees
   eng::SceneObject* showroomCamera = nullptr;  // active only while the screen shows
   eng::UiText* pageText = nullptr;
@@ -37,7 +39,7 @@ class CollectionScreenNew : public eng::Behaviour {
   // The showroom: turns a stand by `dt` seconds' worth of kTurnSpeed.
   static void TurnStand(eng::SceneObject& stand, float dt);
   // Puts the model of `ally` on the holder (replacing what was there), scaled to a rookie's size.
-  static eng::SceneObject* ShowOnStand(eng::SceneObject& holder, const AllyNew& ally, int layer);
+  eng::SceneObject* ShowOnStand(eng::SceneObject& holder, const AllyNew& ally, int layer);
 
   int PageCount() const;
   void NextPage();

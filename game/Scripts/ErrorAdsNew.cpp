@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "WaitUI.h"
+#include "AdModule/Scripts/Ads/WaitUI.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 

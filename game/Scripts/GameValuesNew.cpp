@@ -55,10 +55,6 @@ GameValuesNew::GameValuesNew() {
   level = 1;
 }
 
-GameValuesNew::~GameValuesNew() {
-  if (values == this) values = nullptr;
-}
-
 void GameValuesNew::SetPrice() {
   bool clamped = false;
   nextSpeedPrice = FloatFormula(2.f, speedLevel, 30000.f, &clamped);
@@ -199,7 +195,7 @@ void GameValuesNew::KeepWithinTables() {
 
 void GameValuesNew::OnFirstRun() {
   eng::World& world = GetWorld();
-  values = this;
+  ClaimInstance(values);
   KeepWithinTables();
   StartTask(IncreaseGold());
   SetPrice();
@@ -276,10 +272,6 @@ void GameValuesNew::SaveNow() {
   }
   if (world.HasStore()) world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
   SaveSystemNew::SaveGame(*this, Object().Get<MonsterCollectionsNew>(), Object().Get<MonsterSpawnerNew>());
-}
-
-void GameValuesNew::OnDestroyed() {
-  if (values == this) values = nullptr;
 }
 
 void GameValuesNew::OnAppPause(bool paused) {

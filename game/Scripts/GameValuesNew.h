@@ -20,7 +20,6 @@ class AudioClip;
 class GameValuesNew : public SubjectNew {
  public:
   GameValuesNew();
-  ~GameValuesNew() override;
 
   static GameValuesNew* values;
 
@@ -76,7 +75,6 @@ class GameValuesNew : public SubjectNew {
   void OnCreated() override;
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
   void OnAppPause(bool paused) override;
   void OnAppFocus(bool focused) override;
   void OnAppQuit() override;

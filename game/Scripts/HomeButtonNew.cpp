@@ -6,7 +6,7 @@
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
-#include "Scenes/Scenes.h"
+#include "SceneIndices.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"

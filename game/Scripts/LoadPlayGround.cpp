@@ -1,7 +1,7 @@
 #include "LoadPlayGround.h"
 
 #include "LoadingScreen.h"
-#include "Scenes/Scenes.h"
+#include "SceneIndices.h"
 #include "scene/World.h"
 
 void LoadPlayGround::OnFirstRun() {

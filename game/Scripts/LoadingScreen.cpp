@@ -12,11 +12,7 @@
 LoadingScreen* LoadingScreen::instance = nullptr;
 
 void LoadingScreen::OnCreated() {
-  instance = this;
-}
-
-void LoadingScreen::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  ClaimInstance(instance);
 }
 
 std::string LoadingScreen::PercantageFormat(float number) {

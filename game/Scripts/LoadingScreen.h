@@ -28,7 +28,6 @@ class LoadingScreen : public eng::Behaviour {
   static float LoadBarValue(float p);
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   eng::Task LoadSequence(int sceneID);

@@ -7,23 +7,15 @@
 #include <system_error>
 #include <vector>
 
+#include "Classes/DataRoot.h"
 #include "Classes/FighterTables.h"
-#include "DataRoot.h"
 #include "scene/World.h"
 
 MonsterCollectionsNew* MonsterCollectionsNew::instance = nullptr;
 
-MonsterCollectionsNew::~MonsterCollectionsNew() {
-  if (instance == this) instance = nullptr;
-}
-
 void MonsterCollectionsNew::OnCreated() {
-  instance = this;
+  ClaimInstance(instance);
   LoadTables();
-}
-
-void MonsterCollectionsNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 namespace {

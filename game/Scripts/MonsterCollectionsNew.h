@@ -16,8 +16,6 @@ class MonsterCollectionsNew : public SubjectNew {
   // folder); tests point it elsewhere.
   static inline std::string tablesDir;
 
-  ~MonsterCollectionsNew() override;
-
   std::vector<AllyNew> allies;
   std::vector<EnemyNew> enemies;
   int highestMonsterLevel = 1;
@@ -40,5 +38,4 @@ class MonsterCollectionsNew : public SubjectNew {
   static const FighterTables& TablesOf(const std::string& dir, std::vector<std::string>* logLines = nullptr);
 
   void OnCreated() override;
-  void OnDestroyed() override;
 };

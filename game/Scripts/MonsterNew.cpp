@@ -8,7 +8,6 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
-#include "Scenes/FighterModels.h"
 #include "ShowroomNew.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
@@ -57,10 +56,10 @@ float MonsterNew::IncomeMultiplier(int incomeLevel) {
 }
 
 void MonsterNew::ShowModel() {
-  if (!body) return;
+  if (!body || !modelTemplate) return;
   auto& world = GetWorld();
-  auto& model = world.Instantiate(game::FighterModelTemplate(*body),
-                                  Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
+  auto& model =
+      world.Instantiate(modelTemplate(*body), Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
   model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
   model.SetParent(&Object(), true);
 }
@@ -83,7 +82,7 @@ bool MonsterNew::RaiseToMonsterLevel() {
   }
   DestroyModel();
   ShowModel();
-  ShowroomNew::AddToCollection(*body);
+  ShowroomNew::AddToCollection(GetWorld(), *body);
   return true;
 }
 
@@ -307,7 +306,7 @@ void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
     coll->highestMonsterLevel = level;
     coll->SetStrongestMonster();
     if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
-    ShowroomNew::AddToCollection(*body);
+    ShowroomNew::AddToCollection(GetWorld(), *body);
   }
   DestroyModel();
   ShowModel();

@@ -11,8 +11,9 @@
 #include <optional>
 
 #include "Classes/CharacterNew.h"
-#include "physics/Ray.h"
+#include "FighterLook.h"
 #include "scene/Behaviour.h"
+#include "scene/Ray.h"
 #include "scene/Template.h"
 
 namespace eng {
@@ -41,6 +42,7 @@ class MonsterNew : public eng::Behaviour {
   uint32_t platformLayer = 0;
 
   eng::TemplateRef vfx_Merge, vfx_Smoke, vfx_upgrade;
+  ModelTemplateFactory modelTemplate;  // the fighter's model, from its body
   eng::SceneObject* newMonsterCanvas = nullptr;
   glm::vec3 positionBeforeDrag{0.f};
   std::optional<eng::RaycastHit> hit;

@@ -17,20 +17,12 @@ namespace {
 constexpr int kFirstPlaySlots[] = {4, 7, 9};
 }
 
-MonsterSpawnerNew::~MonsterSpawnerNew() {
-  if (instance == this) instance = nullptr;
-}
-
 void MonsterSpawnerNew::OnCreated() {
-  instance = this;
-}
-
-void MonsterSpawnerNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  ClaimInstance(instance);
 }
 
 void MonsterSpawnerNew::OnFirstRun() {
-  instance = this;
+  ClaimInstance(instance);
   if (auto* values = GameValuesNew::values) {
     speedLevel = values->speedLevel;
     monsterLevel = values->monsterLevel;

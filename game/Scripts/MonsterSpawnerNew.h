@@ -15,8 +15,6 @@ class PlatformNew;
 
 class MonsterSpawnerNew : public SubjectNew {
  public:
-  ~MonsterSpawnerNew() override;
-
   // The spawner of the running playground; cleared when it goes (also with its world).
   static MonsterSpawnerNew* instance;
 
@@ -47,7 +45,6 @@ class MonsterSpawnerNew : public SubjectNew {
   void OnCreated() override;
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   void Spawn();

@@ -20,12 +20,8 @@ const glm::vec4 kCoinColour{1.f, 0.8f, 0.15f, 1.f};
 }  // namespace
 
 void NewRewardNew::OnCreated() {
-  instance = this;
+  ClaimInstance(instance);
   clip_ = eng::AudioClips::Load(GetWorld(), "Audio/Coin");
-}
-
-void NewRewardNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 double NewRewardNew::AddReward(double amount) {

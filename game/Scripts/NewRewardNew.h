@@ -32,7 +32,6 @@ class NewRewardNew : public eng::Behaviour {
   int CoinsInFlight() const { return coinsInFlight_; }
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   void FlyCoins(glm::vec2 from);

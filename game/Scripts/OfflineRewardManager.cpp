@@ -31,12 +31,8 @@ std::string AwayText(double seconds) {
 }  // namespace
 
 void OfflineRewardManager::OnCreated() {
-  instance = this;
+  ClaimInstance(instance);
   if (screen && screen->ActiveSelf()) screen->SetActive(false);
-}
-
-void OfflineRewardManager::OnDestroyed() {
-  if (instance == this) instance = nullptr;
 }
 
 double OfflineRewardManager::SecondsAway(const std::string& lastLogin, eng::DateTime now) {

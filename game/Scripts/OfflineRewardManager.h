@@ -53,7 +53,6 @@ class OfflineRewardManager : public SubjectNew {
   bool CollectX3();
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   bool shown_ = false;

@@ -7,8 +7,8 @@
 #include "scene/World.h"
 #include "store/Store.h"
 
-void ShowroomNew::AddToCollection(const AllyNew& body) {
-  if (auto* world = eng::World::Current()) AddToCollection(*world, body.level);
+void ShowroomNew::AddToCollection(eng::World& world, const AllyNew& body) {
+  AddToCollection(world, body.level);
 }
 
 void ShowroomNew::AddToCollection(eng::World& world, int level) {

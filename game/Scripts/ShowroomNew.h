@@ -15,7 +15,7 @@ class ShowroomNew : public eng::Behaviour {
   static constexpr const char* kUnlockedKey = "unlockedMonsters";
 
   // Unlocks the level of `body` (once; a level already unlocked changes nothing).
-  static void AddToCollection(const AllyNew& body);
+  static void AddToCollection(eng::World& world, const AllyNew& body);
   static void AddToCollection(eng::World& world, int level);
   // The unlocked levels, ascending. Bad entries in the store are skipped with one log line.
   static std::vector<int> UnlockedLevels(eng::World& world);

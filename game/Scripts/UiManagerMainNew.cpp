@@ -11,11 +11,7 @@
 UiManagerMainNew* UiManagerMainNew::instance = nullptr;
 
 void UiManagerMainNew::OnCreated() {
-  instance = this;
-}
-
-void UiManagerMainNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  ClaimInstance(instance);
 }
 
 bool UiManagerMainNew::IsUnlocked(int game) const {

@@ -36,7 +36,6 @@ class UiManagerMainNew : public eng::Behaviour {
 
   void OnCreated() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
  private:
   void Open(eng::SceneObject* panel);

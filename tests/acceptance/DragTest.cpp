@@ -12,8 +12,8 @@
 #include "PlaygroundVerbs.h"
 #include "app/DateTime.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "Scenes/SceneFlowUi.h"
 #include "Scenes/Scenes.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 
 namespace {

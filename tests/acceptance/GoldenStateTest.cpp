@@ -18,8 +18,8 @@
 #include "app/DateTime.h"
 #include "app/Settings.h"
 #include "headless/HeadlessRunner.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "store/Store.h"
 
 namespace {

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "Scenes/SpriteCatalogue.h"
-#include "input/Script.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 #include "render/ParticleEmitter.h"
 #include "render/WorldText.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "sdl/SdlApp.h"
 #include "support/RunExe.h"
 #include "ui/Canvas.h"

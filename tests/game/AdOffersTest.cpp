@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "AdModule/Scripts/Ads/WaitUI.h"
 #include "BoostButtonNew.h"
 #include "IncomeUpgradeNew.h"
 #include "LevelUpNew.h"
@@ -16,7 +17,6 @@
 #include "Plugin/FortuneWheel/Scripts/SpinRewardNew.h"
 #include "UpgradeButtonBase.h"
 #include "UpgradesFixture.h"
-#include "WaitUI.h"
 #include "WinScreenNew.h"
 #include "app/DateTime.h"
 #include "store/Store.h"

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "AdModule/AdsScene.h"
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AdModule/Scripts/Ads/BannerController.h"
 #include "AdModule/Scripts/Ads/MediationAdBanner.h"
 #include "AdModule/Scripts/Ads/MediationAdInter.h"
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
+#include "AdModule/Scripts/Ads/WaitUI.h"
 #include "AdsVerbs.h"
-#include "WaitUI.h"
+#include "Scenes/AdsScene.h"
 #include "ads/LocalAdNetwork.h"
 #include "app/Settings.h"
-#include "input/Script.h"
+#include "script/Script.h"
 #include "store/Store.h"
 #include "support/WorldFixture.h"
 

@@ -2,12 +2,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "AdModule/AdsScene.h"
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AllyMovementNew.h"
 #include "BattleFixture.h"
 #include "EnemyMovementNew.h"
 #include "RotateBattleCamNew.h"
+#include "Scenes/AdsScene.h"
 #include "ads/LocalAdNetwork.h"
 
 namespace {

@@ -131,6 +131,9 @@ struct InactivityCase {
   int ads;  // interstitials shown
   float inactiveAfter;
 };
+void PrintTo(const InactivityCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Inactivity : public GameValues, public ::testing::WithParamInterface<InactivityCase> {};
 

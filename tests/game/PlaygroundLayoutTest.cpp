@@ -42,6 +42,9 @@ std::string Describe(const eng::Rect2& r) {
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& s, std::ostream* os) {
+  *os << s.width << "x" << s.height;
+}
 
 class PlaygroundLayout : public test::PlaygroundFixture, public ::testing::WithParamInterface<ScreenSize> {
  protected:

@@ -32,6 +32,10 @@ struct DropCase {
   double gold;
   bool targetBusy = false;  // the fighter on the target is in an auto merge
 };
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const DropCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlaygroundDrop : public test::PlaygroundFixture, public ::testing::WithParamInterface<DropCase> {};
 

@@ -3,7 +3,7 @@
 
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
-#include "render/Layers.h"
+#include "scene/Layers.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleFieldNew.h"
 #include "Classes/SaveSystemNew.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
@@ -21,6 +22,7 @@
 #include "store/Store.h"
 #include "support/WorldFixture.h"
 #include "ui/UiEvents.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 
@@ -113,9 +115,9 @@ TEST_F(GameState, SavedFieldComesBack) {
   EXPECT_EQ(s["highestMonsterLevel"].get<int>(), 5);
 }
 
-TEST_F(GameState, BattleHookAndNoGameValues) {
+TEST_F(GameState, BattleAndNoGameValues) {
   // Without a game values object the snapshot is the stored record, or a new game's; without a
-  // battle reporter the battle is all zeros.
+  // battle field the battle is all zeros.
   world->Create("Empty");
   eng::Json s = State();
   EXPECT_EQ(s["battle"].dump(),
@@ -125,21 +127,22 @@ TEST_F(GameState, BattleHookAndNoGameValues) {
   GameDataNew r;
   r.gold = 77;
   store->SetString("gameData", SaveSystemNew::ToJson(r));
-  game::SetBattleStateHook(*world, [] {
-    game::BattleSnapshot b;
-    b.allyHp = 80;
-    b.enemyHp = 12.5;
-    b.finish = true;
-    b.winStreak = 3;
-    b.fill = 0.25;
-    b.bonus = 2;
-    return b;
-  });
+  eng::SceneObject& battle = world->Create("BattleField");
+  auto& gauge = world->Create("Power", &battle).Add<eng::UiImage>();
+  gauge.SetFillAmount(0.25f);
+  auto& bf = battle.Add<BattleFieldNew>();
+  bf.Power = &gauge;
+  bf.allyHp = 80;
+  bf.enemyHp = 12.5;
+  bf.finish = true;
+  bf.winStreak = 3;
+  bf.bonus = 2;
   s = State();
   EXPECT_EQ(s["gold"].get<double>(), 77);
   EXPECT_EQ(s["battle"].dump(),
             R"({"allyHp":80.0,"enemyHp":12.5,"finish":true,"winStreak":3,"fill":0.25,"bonus":2.0})");
-  game::SetBattleStateHook(*world, nullptr);
+  world->Destroy(&battle);
+  world->Step(1 / 64.f);
   EXPECT_EQ(State()["battle"]["winStreak"].get<int>(), 0);
 }
 

@@ -3,10 +3,10 @@
 // itself; helpers to click buttons by name and to wait for a rewarded video.
 #include <string>
 
-#include "AdModule/AdsScene.h"
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "ErrorAdsNew.h"
 #include "PlaygroundFixture.h"
+#include "Scenes/AdsScene.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
 #include "ads/LocalAdNetwork.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "AdModule/Scripts/Ads/WaitUI.h"
 #include "AutoMergeNew.h"
 #include "BoostButtonNew.h"
 #include "GameValuesNew.h"
@@ -13,7 +14,6 @@
 #include "SoundSettingsNew.h"
 #include "SpeedUpgradeNew.h"
 #include "UpgradesFixture.h"
-#include "WaitUI.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "store/Store.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "time/FixedStepper.h"
 
 namespace eng {

@@ -16,8 +16,8 @@
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
-#include "input/Script.h"
 #include "scene/World.h"
+#include "script/Script.h"
 #include "sdl/Audio.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"

@@ -1,6 +1,5 @@
 #include "Classes/SaveSystemNew.h"
 
-#include <cassert>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -129,12 +128,6 @@ void KeepCorrupt(eng::Store& store, const std::string& text, const std::string& 
   Warn(log, "Game data damaged (" + reason + "); kept as " + newest + ", starting a new game");
 }
 
-eng::World& CurrentWorld() {
-  eng::World* w = eng::World::Current();
-  assert(w && "the save system needs a world");
-  return *w;
-}
-
 }  // namespace
 
 std::string SaveSystemNew::CorruptKey(int n) {
@@ -239,8 +232,7 @@ void SaveSystemNew::SaveGame(const GameValuesNew& values, const MonsterCollectio
   SaveRecord(GameDataNew(values, collections, spawner), world.GetStore(), &world.GetLog());
 }
 
-std::optional<GameDataNew> SaveSystemNew::LoadGame() {
-  eng::World& world = CurrentWorld();
+std::optional<GameDataNew> SaveSystemNew::LoadGame(eng::World& world) {
   if (!world.HasStore()) {
     world.GetLog().Info("Game data not found");
     return std::nullopt;
@@ -248,7 +240,6 @@ std::optional<GameDataNew> SaveSystemNew::LoadGame() {
   return LoadGame(world.GetStore(), &world.GetLog());
 }
 
-void SaveSystemNew::DeleteGame() {
-  eng::World& world = CurrentWorld();
+void SaveSystemNew::DeleteGame(eng::World& world) {
   if (world.HasStore()) DeleteGame(world.GetStore(), &world.GetLog());
 }

@@ -11,8 +11,9 @@
 #include "Classes/GameDataNew.h"
 
 namespace eng {
-class Store;
 class Log;
+class Store;
+class World;
 }  // namespace eng
 
 class SaveSystemNew {
@@ -22,14 +23,14 @@ class SaveSystemNew {
   // "gameData.corrupt.1" .. "gameData.corrupt.3"; 1 is the newest.
   static std::string CorruptKey(int n);
 
-  // Through the current world's store and log.
+  // Through the store and log of the values' world (SaveGame) or of the given world.
   static void SaveGame(const GameValuesNew& values, const MonsterCollectionsNew& collections,
                        const MonsterSpawnerNew& spawner);
   // The same when the collection or the spawner is missing from the scene (their parts stay default).
   static void SaveGame(const GameValuesNew& values, const MonsterCollectionsNew* collections,
                        const MonsterSpawnerNew* spawner);
-  static std::optional<GameDataNew> LoadGame();
-  static void DeleteGame();
+  static std::optional<GameDataNew> LoadGame(eng::World& world);
+  static void DeleteGame(eng::World& world);
 
   // The same on a given store; log may be null. SaveRecord returns false when the store could not
   // commit (memory keeps the change for the next save).

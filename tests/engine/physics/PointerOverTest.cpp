@@ -144,7 +144,7 @@ TEST_F(PointerOver, NoMainCameraMeansNothingIsHovered) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
 }
 
-TEST_F(PointerOver, DriverSurvivesSceneLoads) {
+TEST_F(PointerOver, SurvivesSceneLoads) {
   world->RegisterScene(0, "Next", [](eng::SceneBuilder& b) {
     b.Stage([](eng::World& w) {
       auto& cam = w.Create("Main Camera");
@@ -160,7 +160,6 @@ TEST_F(PointerOver, DriverSurvivesSceneLoads) {
   world->GetInput().FeedMove({270.f, 480.f});
   Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"z:enter"}));
-  EXPECT_NE(world->Find("PointerOverDriver"), nullptr);
 }
 
 }  // namespace

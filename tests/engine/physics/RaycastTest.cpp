@@ -4,7 +4,7 @@
 
 #include "physics/Collider.h"
 #include "physics/Physics.h"
-#include "render/Layers.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "support/WorldFixture.h"
 

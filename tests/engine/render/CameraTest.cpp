@@ -4,8 +4,8 @@
 #include <glm/gtx/norm.hpp>
 
 #include "render/Camera.h"
-#include "render/Layers.h"
 #include "render/MeshRenderer.h"
+#include "scene/Layers.h"
 #include "scene/SceneObject.h"
 #include "support/WorldFixture.h"
 

@@ -251,3 +251,120 @@ TEST(SceneKeepAlive, ObjectKeptAliveWhileItsSceneBuildsStartsWithTheScene) {
   EXPECT_TRUE(world.Find("kept")->Get<Counted>()->HasRun());
 }
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, TeardownDisablesThenDestroysEveryBehaviour) {
+  world->Create("a").Add<Recorder>("A");
+  auto& b = world->Create("b");
+  b.Add<Recorder>("B");
+  world->Create("never").SetActive(false);
+  Step();
+  Take();
+  world.reset();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:disabled", "B:disabled", "A:destroyed", "B:destroyed"}));
+}
+
+// Systems run at their phase whatever the order they were added in, and around the behaviours'
+// calls: first runs, then pointer-over and UI routing, then per-frame calls, then late systems.
+TEST_F(Lifecycle, SystemsRunAtTheirPhaseNotInTheOrderAdded) {
+  world->AddLateSystem([this](float) { events.push_back("late"); });
+  world->AddSystem(eng::FramePhase::UiRouting, [this] { events.push_back("ui"); });
+  world->AddSystem(eng::FramePhase::PointerOver, [this] { events.push_back("pointer"); });
+  world->AddEndOfFrame([this] { events.push_back(world->InFrame() ? "end in frame" : "end"); });
+  world->AddFramePump([this] { events.push_back("pump"); });
+  world->Create("a").Add<Recorder>("A");
+  Take();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"pump", "A:first", "pointer", "ui", "A:frame", "late", "end"}));
+}
+
+// A callback that throws is logged with its object and goes no further: the other behaviours get
+// the same call and the frame goes on.
+TEST_F(Lifecycle, ThrowingCallbacksAreLoggedAndContained) {
+  struct Thrower : eng::Behaviour {
+    std::string when;
+    explicit Thrower(std::string w) : when(std::move(w)) {}
+    void Throw(const char* what) {
+      if (when == what) throw std::runtime_error(std::string("bad ") + what);
+    }
+    void OnCreated() override { Throw("OnCreated"); }
+    void OnEnabled() override { Throw("OnEnabled"); }
+    void OnFirstRun() override { Throw("OnFirstRun"); }
+    void OnFrame() override { Throw("OnFrame"); }
+    void OnDisabled() override { Throw("OnDisabled"); }
+    void OnDestroyed() override { Throw("OnDestroyed"); }
+    void OnAppPause(bool) override { Throw("OnAppPause"); }
+    void OnAppQuit() override { Throw("OnAppQuit"); }
+  };
+  for (const char* when : {"OnCreated", "OnEnabled", "OnFirstRun", "OnFrame", "OnDisabled", "OnDestroyed",
+                           "OnAppPause", "OnAppQuit"}) {
+    SCOPED_TRACE(when);
+    world = MakeWorld();
+    auto& bad = world->Create("bad");
+    bad.Add<Thrower>(when);
+    world->Create("good").Add<Recorder>("G");
+    bool called = false;
+    bad.Add<Thrower>("").CallLater("after", 0.f, [&] { called = true; });
+    Take();
+    world->PostPause(true);
+    world->PostQuit();
+    Step(2);
+    world->Destroy(&bad);
+    Step();
+    EXPECT_TRUE(world->GetLog().Contains(std::string(when) + " of bad failed: bad " + when));
+    EXPECT_TRUE(called) << "a call due the first frame still ran";
+    const std::vector<std::string> good = {"G:pause", "G:quit", "G:first", "G:frame", "G:frame", "G:frame"};
+    EXPECT_EQ(Take(), good);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct Single : eng::Behaviour {
+  static Single* instance;
+  bool sole = false;
+  bool survived = true;
+  explicit Single(bool s) : sole(s) {}
+  void OnCreated() override {
+    if (sole)
+      survived = ClaimSoleInstance(instance);
+    else
+      ClaimInstance(instance);
+  }
+};
+Single* Single::instance = nullptr;
+
+// A claimed slot is cleared when its behaviour is destroyed, but not when one that claimed it
+// earlier goes; a sole instance refuses a second one, which destroys its own object.
+TEST_F(Lifecycle, ClaimedInstancesClearThemselves) {
+  auto& first = world->Create("first");
+  first.Add<Single>(false);
+  auto& second = world->Create("second");
+  auto& two = second.Add<Single>(false);
+  EXPECT_EQ(Single::instance, &two);
+  world->Destroy(&first);
+  Step();
+  EXPECT_EQ(Single::instance, &two);
+  world->Destroy(&second);
+  Step();
+  EXPECT_EQ(Single::instance, nullptr);
+
+  auto& keeper = world->Create("keeper").Add<Single>(true);
+  auto& extra = world->Create("extra").Add<Single>(true);
+  EXPECT_TRUE(keeper.survived);
+  EXPECT_FALSE(extra.survived);
+  EXPECT_EQ(Single::instance, &keeper);
+  world->RegisterScene(0, "Next", [](eng::SceneBuilder&) {});
+  world->LoadScene(0);
+  Step();
+  EXPECT_EQ(world->Find("extra"), nullptr);
+  ASSERT_NE(world->Find("keeper"), nullptr);
+  EXPECT_EQ(Single::instance, &keeper);
+  world.reset();
+  EXPECT_EQ(Single::instance, nullptr);
+}
+
+}  // namespace

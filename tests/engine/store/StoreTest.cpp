@@ -256,13 +256,13 @@ TEST_F(StoreFileTest, SaveWithNothingPendingDoesNotTouchTheFile) {
   auto store = Store::Open(path_);
   store->SetInt("a", 1);
   store->Save();
-  // Another connection holds the write lock: a save that wrote would wait, then fail.
+  // Another connection holds the write lock: a save that wrote would wait for it, then fail.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  auto start = std::chrono::steady_clock::now();
   EXPECT_NO_THROW(store->Save());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  store->SetInt("a", 2);
+  EXPECT_THROW(store->Save(), StoreError) << "the lock is real: a save with a change fails on it";
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WorldFixture.h"
+#include "time/ScopeGuard.h"
 
 namespace {
 
@@ -64,9 +65,14 @@ TEST_F(Tasks, TaskRunsAtOnceAwaitsSubtasksAndEndsWithItsObject) {
   Step(4);
   EXPECT_EQ(c.ticks, 3);
   EXPECT_EQ(world->TaskCount(), 0u);
+  // A task started again ends when its object is destroyed.
   obj.SetActive(true);
+  c.StartTask(c.Loop());
+  EXPECT_EQ(c.ticks, 4);
   world->Destroy(&obj);
-  Step();
+  EXPECT_EQ(world->TaskCount(), 1u);
+  Step(4);  // the behaviour is freed: a task that outlived it would touch freed memory here
+  EXPECT_EQ(world->TaskCount(), 0u);
 }
 
 TEST_F(Tasks, WaitUntilAndWaitForOperation) {
@@ -117,9 +123,12 @@ TEST_F(Tasks, NamedCallsFireInScaledTimeRepeatAndCancel) {
   c.CancelCall("Tick");
   RunUntil(2.f);
   EXPECT_EQ(c.rep, 4);
-  c.CallRepeating("Tick", 0.f, 1.f, [&] { ++c.rep; });
+  // A repeating call ends with its object, even one due in the frame of the destroy.
+  int afterDestroy = 0;
+  c.CallRepeating("Tick", 0.f, 1.f, [&] { ++afterDestroy; });
   world->Destroy(&obj);
   Step(100);
+  EXPECT_EQ(afterDestroy, 1);
 }
 
 TEST_F(Tasks, FailingTaskIsLoggedAndEnds) {
@@ -134,6 +143,141 @@ TEST_F(Tasks, FailingTaskIsLoggedAndEnds) {
   Step(3);
   EXPECT_TRUE(world->GetLog().Contains("A task failed: boom"));
   EXPECT_EQ(world->TaskCount(), 0u);
+}
+
+// Tasks resume before the calls that fall due in the same frame.
+TEST_F(Tasks, TasksResumeBeforeCallsDueTheSameFrame) {
+  struct Both : eng::Behaviour {
+    std::vector<std::string> order;
+    eng::Task Run() {
+      co_await eng::WaitSeconds(0.25f);
+      order.push_back("task");
+    }
+  };
+  auto& b = world->Create("b").Add<Both>();
+  b.CallLater("call", 0.25f, [&] { b.order.push_back("call"); });
+  b.StartTask(b.Run());
+  RunUntil(0.25f);
+  EXPECT_EQ(b.order, (std::vector<std::string>{"task", "call"}));
+}
+
+// A repeating call that fell behind (a long frame) runs once in that frame and once more on the next,
+// then keeps its interval from there: it never runs once per frame to catch up.
+TEST_F(Tasks, RepeatingCallDoesNotCatchUpAfterALongFrame) {
+  auto& b = world->Create("b").Add<eng::Behaviour>();
+  int runs = 0;
+  b.CallRepeating("Tick", 0.1f, 0.1f, [&] { ++runs; });
+  Step(1, 1.f);
+  EXPECT_EQ(runs, 1);
+  Step(6);  // 6/64 s: under one interval after the catch-up run
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(Tasks, FailureOfAnAwaitedTaskIsLoggedAndEndsTheAwaitingTask) {
+  struct Nested : eng::Behaviour {
+    bool resumedAfterFailure = false;
+    eng::Task Inner() {
+      co_await eng::NextFrame();
+      throw std::runtime_error("inner boom");
+    }
+    eng::Task Outer() {
+      co_await Inner();
+      resumedAfterFailure = true;
+    }
+  };
+  auto& n = world->Create("n").Add<Nested>();
+  n.StartTask(n.Outer());
+  Step(3);
+  EXPECT_TRUE(world->GetLog().Contains("A task failed: inner boom"));
+  EXPECT_FALSE(n.resumedAfterFailure);
+  EXPECT_EQ(world->TaskCount(), 0u);
+}
+
+TEST_F(Tasks, TaskDoesNotStartOnAnInactiveObject) {
+  struct Starter : eng::Behaviour {
+    bool ran = false;
+    eng::Task Run() {
+      ran = true;
+      co_return;
+    }
+  };
+  auto& obj = world->Create("idle");
+  auto& s = obj.Add<Starter>();
+  obj.SetActive(false);
+  eng::TaskHandle h = s.StartTask(s.Run());
+  EXPECT_FALSE(s.ran);
+  EXPECT_FALSE(h.Running());
+  EXPECT_EQ(world->TaskCount(), 0u);
+  EXPECT_TRUE(world->GetLog().Contains("A task cannot start on an inactive object: idle"));
+}
+
+// A handle stops its task at once: the task never resumes and its scope guards run then, while a
+// finished task's handle does nothing. A task that stops itself runs on to its next wait.
+TEST_F(Tasks, HandleStopsATaskAndItsGuardsRun) {
+  struct Guarded : eng::Behaviour {
+    std::vector<std::string> log;
+    eng::TaskHandle self;
+    eng::Task Wait(std::string name) {
+      eng::ScopeGuard guard([this, name] { log.push_back(name + " guard"); });
+      co_await eng::WaitSeconds(1.f);
+      log.push_back(name + " done");
+    }
+    eng::Task StopSelf() {
+      eng::ScopeGuard guard([this] { log.push_back("self guard"); });
+      co_await eng::NextFrame();
+      self.Stop();
+      log.push_back("self on");
+      co_await eng::NextFrame();
+      log.push_back("self resumed");
+    }
+  };
+  auto& g = world->Create("g").Add<Guarded>();
+  eng::TaskHandle stopped = g.StartTask(g.Wait("a"));
+  eng::TaskHandle finished = g.StartTask(g.Wait("b"));
+  EXPECT_TRUE(stopped.Running());
+  Step();
+  stopped.Stop();
+  EXPECT_FALSE(stopped.Running());
+  EXPECT_EQ(g.log, (std::vector<std::string>{"a guard"}));
+  RunUntil(1.1f);
+  EXPECT_FALSE(finished.Running());
+  finished.Stop();
+  EXPECT_EQ(g.log, (std::vector<std::string>{"a guard", "b done", "b guard"}));
+  g.log.clear();
+  g.self = g.StartTask(g.StopSelf());
+  Step(3);
+  EXPECT_EQ(g.log, (std::vector<std::string>{"self on", "self guard"}));
+  EXPECT_FALSE(eng::TaskHandle().Running());
+  EXPECT_EQ(world->TaskCount(), 0u);
+}
+
+// A killed task's guards run when its object is deactivated or destroyed, and when the world goes,
+// while the behaviour still exists.
+TEST_F(Tasks, GuardsRunWhenTheObjectEnds) {
+  struct Holder : eng::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    eng::Task Hold(std::string name) {
+      eng::ScopeGuard guard(
+          [this, name] { log->push_back(name + (Object().IsDestroyed() ? " (destroyed)" : "")); });
+      co_await eng::WaitUntil([] { return false; });
+    }
+  };
+  std::vector<std::string> log;
+  auto& a = world->Create("a");
+  auto& h = a.Add<Holder>();
+  h.log = &log;
+  h.StartTask(h.Hold("deactivated"));
+  a.SetActive(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivated"}));
+  a.SetActive(true);
+  h.StartTask(h.Hold("destroyed"));
+  world->Destroy(&a);
+  Step();
+  auto& k = world->Create("k").Add<Holder>();
+  k.log = &log;
+  k.StartTask(k.Hold("teardown"));
+  world.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivated", "destroyed (destroyed)", "teardown"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/Script.h"
+#include "script/Script.h"
 #include "support/WorldFixture.h"
 #include "ui/Canvas.h"
 #include "ui/UiButton.h"
@@ -151,7 +151,8 @@ TEST_F(UiEventsTest, DisabledOrDestroyedBeforeReleaseDoesNotClick) {
   EXPECT_TRUE(clicks.empty());
 }
 
-// A behaviour made before InstallUi runs before the routing: it still gets this frame's answers.
+// UI routing runs before every per-frame call, even that of a behaviour made before InstallUi; hit
+// queries answer for this frame's pointer whoever asks.
 struct OverUiProbe : eng::Behaviour {
   std::vector<std::pair<bool, bool>> seen;  // over UI, press began over UI
   void OnFrame() override {

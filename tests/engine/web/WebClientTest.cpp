@@ -14,21 +14,19 @@ using namespace std::chrono_literals;
 
 class WebClientTest : public ::testing::Test {
  protected:
-  // Polls like the frame loop does until the request is delivered; false if it never is.
-  bool PollUntilDone(const std::shared_ptr<WebRequest>& request, std::chrono::seconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!request->IsDone() && std::chrono::steady_clock::now() < end) {
+  // Polls like the frame loop does until the request is delivered (a request that never is hangs
+  // the test, which the test runner's time-out ends).
+  bool PollUntilDone(const std::shared_ptr<WebRequest>& request) {
+    while (!request->IsDone()) {
       client.Poll();
-      std::this_thread::sleep_for(1ms);
+      std::this_thread::yield();
     }
-    return request->IsDone();
+    return true;
   }
 
   bool WaitForRequests(int count) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (server.RequestCount() < count && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(1ms);
-    return server.RequestCount() >= count;
+    while (server.RequestCount() < count) std::this_thread::yield();
+    return true;
   }
 
   HttpTestServer server;
@@ -42,20 +40,26 @@ TEST_F(WebClientTest, ReplyIsDeliveredOnTheMainThreadOnlyByPoll) {
   int calls = 0;
   std::thread::id callbackThread;
   bool doneInCallback = false;
+  bool polling = false, deliveredInPoll = false;
   request->OnDone([&](const WebRequest& done) {
     ++calls;
+    deliveredInPoll = polling;
     callbackThread = std::this_thread::get_id();
     doneInCallback = done.IsDone();
   });
 
-  // The server has answered and the worker has had ample time: still nothing until a Poll.
+  // However far the worker has got, the reply is delivered inside a Poll and nowhere else.
   ASSERT_TRUE(WaitForRequests(1));
-  std::this_thread::sleep_for(100ms);
   EXPECT_FALSE(request->IsDone());
-  EXPECT_EQ(calls, 0);
   EXPECT_EQ(request->Status(), 0);
-
-  ASSERT_TRUE(PollUntilDone(request));
+  while (!request->IsDone()) {
+    EXPECT_EQ(calls, 0);
+    polling = true;
+    client.Poll();
+    polling = false;
+    std::this_thread::yield();
+  }
+  EXPECT_TRUE(deliveredInPoll);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(callbackThread, std::this_thread::get_id());
   EXPECT_TRUE(doneInCallback);
@@ -193,15 +197,14 @@ TEST_F(WebClientTest, UnusableTimeOutIsLoggedAndReplacedByTheDefault) {
   }
 }
 
-// Quitting must not wait for a 30 s time-out: the bound is generous, far below the time-out.
+// Quitting must not wait for the time-out: the request fails as shut down, not as timed out (a
+// client that waited would hang here for an hour).
 TEST_F(WebClientTest, ShutdownAbortsARequestToASilentPeer) {
   server.SetSilent(true);
-  auto request = client.Get(server.Url(), 30.f);
+  auto request = client.Get(server.Url(), 3600.f);
   ASSERT_TRUE(WaitForRequests(1));
 
-  const auto start = std::chrono::steady_clock::now();
   client.Shutdown();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 
   client.Poll();
   ASSERT_TRUE(request->IsDone());
@@ -216,17 +219,13 @@ TEST(WebClientLifetime, DestructorAbortsARequestToASilentPeer) {
   HttpTestServer server;
   server.SetSilent(true);
   std::shared_ptr<WebRequest> request;
-  const auto start = std::chrono::steady_clock::now();
   {
-    WebClient client;
-    request = client.Get(server.Url(), 30.f);
+    WebClient client;  // a client that waited for the hour's time-out would hang here
+    request = client.Get(server.Url(), 3600.f);
     request->OnDone([held = request](const WebRequest&) {});
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (server.RequestCount() < 1 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(1ms);
+    while (server.RequestCount() < 1) std::this_thread::yield();
     ASSERT_EQ(server.RequestCount(), 1);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_FALSE(request->IsDone());  // never delivered: no Poll after the client is gone
   // Its callback, which held the request, was dropped with the client: nothing keeps it alive.
   std::weak_ptr<WebRequest> weak = request;

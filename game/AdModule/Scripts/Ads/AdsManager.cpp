@@ -10,21 +10,8 @@
 
 AdsManager* AdsManager::instance = nullptr;
 
-AdsManager::~AdsManager() {
-  if (instance == this) instance = nullptr;
-}
-
 void AdsManager::OnCreated() {
-  if (instance != nullptr && instance != this) {
-    GetWorld().Destroy(&Object());
-    return;
-  }
-  instance = this;
-  GetWorld().KeepAlive(&Object());
-}
-
-void AdsManager::OnDestroyed() {
-  if (instance == this) instance = nullptr;
+  ClaimSoleInstance(instance);
 }
 
 void AdsManager::ShowBanner() {

@@ -9,12 +9,10 @@
 
 class AdsManager : public eng::Behaviour {
  public:
-  ~AdsManager() override;
-
   static AdsManager* instance;
+  static inline AdsManager*& Instance = instance;  // the same slot, by its other name
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
   void ShowBanner();
   void HideBanner();

@@ -1,7 +1,7 @@
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
-#include "WaitUI.h"
+#include "AdModule/Scripts/Ads/WaitUI.h"
 #include "scene/World.h"
 
 void MediationAdReward::RegistEvents() {

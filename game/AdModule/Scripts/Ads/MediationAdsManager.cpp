@@ -8,23 +8,12 @@
 
 MediationAdsManager* MediationAdsManager::instance = nullptr;
 
-MediationAdsManager::~MediationAdsManager() {
-  if (instance == this) instance = nullptr;
-}
-
 void MediationAdsManager::OnCreated() {
-  if (instance != nullptr && instance != this) {
-    duplicate_ = true;
-    GetWorld().Destroy(&Object());
-    return;
-  }
-  instance = this;
-  GetWorld().KeepAlive(&Object());
+  duplicate_ = !ClaimSoleInstance(instance);
 }
 
 void MediationAdsManager::OnDestroyed() {
   initSubscription_.Reset();
-  if (instance == this) instance = nullptr;
 }
 
 void MediationAdsManager::OnFirstRun() {

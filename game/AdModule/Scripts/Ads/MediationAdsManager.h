@@ -15,9 +15,8 @@ class MediationAdReward;
 
 class MediationAdsManager : public eng::Behaviour {
  public:
-  ~MediationAdsManager() override;
-
   static MediationAdsManager* instance;
+  static inline MediationAdsManager*& Instance = instance;  // the same slot, by its other name
 
   std::string AppId;
   MediationAdSplash* adSplash = nullptr;

@@ -41,11 +41,10 @@ std::string Clock(float seconds) {
 }  // namespace
 
 void FortuneWheelManagerNew::OnCreated() {
-  instance = this;
+  ClaimInstance(instance);
 }
 
 void FortuneWheelManagerNew::OnDestroyed() {
-  if (instance == this) instance = nullptr;
   // The wheel stops with its scene; the pending spin stays in the store and is paid on the next load.
   if (spinning_)
     if (GameValuesNew* values = Values()) values->spining = false;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/Script.h"
+#include "script/Script.h"
 #include "support/WorldFixture.h"
 
 namespace {

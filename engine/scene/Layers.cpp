@@ -1,4 +1,4 @@
-#include "render/Layers.h"
+#include "scene/Layers.h"
 
 #include <memory>
 

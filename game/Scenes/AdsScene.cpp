@@ -1,4 +1,4 @@
-#include "AdModule/AdsScene.h"
+#include "Scenes/AdsScene.h"
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AdModule/Scripts/Ads/MediationAdBanner.h"
@@ -6,9 +6,9 @@
 #include "AdModule/Scripts/Ads/MediationAdReward.h"
 #include "AdModule/Scripts/Ads/MediationAdSplash.h"
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
-#include "DataRoot.h"
+#include "AdModule/Scripts/Ads/WaitUI.h"
+#include "Classes/DataRoot.h"
 #include "Scenes/UiKit.h"
-#include "WaitUI.h"
 #include "app/Settings.h"
 #include "scene/World.h"
 

@@ -1,4 +1,4 @@
-#include "WaitUI.h"
+#include "AdModule/Scripts/Ads/WaitUI.h"
 
 #include "scene/SceneObject.h"
 #include "scene/World.h"

@@ -1,4 +1,4 @@
-#include "input/Script.h"
+#include "script/Script.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "DataRoot.h"
+#include "Classes/DataRoot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +44,8 @@ const std::string& DataRoot() {
   return *Chosen();
 }
 
-void SetDataRoot(const std::string& dir) { Chosen() = dir; }
+void SetDataRoot(const std::string& dir) {
+  Chosen() = dir;
+}
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +32,9 @@ struct ProcessResult {
 // Runs the executable with `args` (stdout and stderr to /dev/null), timing it and reading its
 // peak resident memory.
 ProcessResult RunProcess(const std::vector<std::string>& args) {
-  std::vector<std::string> all{BRAWLYARD_EXE};
+  // BRAWLYARD_BENCH_EXE runs another build's executable, to compare two builds in one run.
+  const char* exe = std::getenv("BRAWLYARD_BENCH_EXE");
+  std::vector<std::string> all{exe != nullptr && *exe != '\0' ? exe : BRAWLYARD_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());

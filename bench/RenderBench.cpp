@@ -144,6 +144,8 @@ void Report(benchmark::State& state, const Rig& rig, int64_t frames, double cpuS
   state.counters["cpuMsPerFrame"] = frames > 0 ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["meshes"] = rig.scene->Stats().meshes;
+  state.counters["uiQuads"] = rig.gl->Stats().uiQuads;
+  state.counters["uiDraws"] = rig.gl->Stats().uiDraws;
   state.counters["samples"] = rig.window->Samples();
   state.counters["sceneScale"] = rig.quality.sceneScale;
   state.counters["peakMB"] = PeakMegabytes();

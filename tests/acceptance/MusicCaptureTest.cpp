@@ -25,13 +25,14 @@ struct Capture {
   bool ran = false;
 };
 
-// Runs the playground for 2 s with `script` (effects and music switches), capturing the sound.
+// Runs the playground for 4 s with `script` (effects and music switches in its first 0.6 s),
+// capturing the sound.
 Capture RunPlayground(const std::string& script) {
   test::TempDir dir;
   test::WriteFile(dir / "script.txt", script);
   const std::string raw = dir / "sound.raw";
   const test::ExeResult r =
-      test::RunBrawlyard("--offscreen --scene 1 --seconds 2 --size 180x320 --script " + (dir / "script.txt") +
+      test::RunBrawlyard("--offscreen --scene 1 --seconds 4 --size 180x320 --script " + (dir / "script.txt") +
                              " --data-dir " + dir.path.string(),
                          "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw);
   Capture c;
@@ -58,16 +59,16 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   if (on.output.find("no OpenGL ES 3 context") != std::string::npos) GTEST_SKIP() << on.output;
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
-  // The capture runs in real time for as long as the audio device is open, and an offscreen run is
-  // not paced to the clock: a fast machine draws its 2 s of steps in about 1.2 s. So only the capture's
-  // last quarter second is read, which is well after the switches at 0.4 and 0.6 s of game time.
-  ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
-  EXPECT_GT(PeakOfLast(on, 0.25f), 2000) << "music plays after the effects went off";
+  // The capture runs in real time while the audio device is open, and an offscreen run may go
+  // faster than real time: ask only for a second of sound, and judge its last half second (well
+  // after the switches, however fast the run went).
+  ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels));
+  EXPECT_GT(PeakOfLast(on, 0.5f), 2000) << "music plays after the effects went off";
 
   const Capture off = RunPlayground(effectsOff + "0.6 click MusicToggle\n");
   ASSERT_TRUE(off.ran) << off.output;
-  ASSERT_GE(off.samples.size(), static_cast<size_t>(kRate * kChannels / 2));
-  EXPECT_EQ(PeakOfLast(off, 0.25f), 0) << "nothing plays once the music is off too";
+  ASSERT_GE(off.samples.size(), static_cast<size_t>(kRate * kChannels));
+  EXPECT_EQ(PeakOfLast(off, 0.5f), 0) << "nothing plays once the music is off too";
 }
 
 #else

@@ -164,17 +164,39 @@ void main() {
 }
 )";
 
+// UI quads are instanced: one instance per quad, everything that shapes it in per-instance attributes,
+// so quads sharing a texture (or none) go out in one draw.
 constexpr const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
-uniform vec4 uQuad;      // drawn quad: x, y, w, h in pixels
-uniform vec4 uShape;     // shape centre x, y and half size
+layout(location = 1) in vec4 iQuad;     // drawn quad: x, y, w, h in pixels
+layout(location = 2) in vec4 iShape;    // shape centre x, y and half size
+layout(location = 3) in vec4 iParams;   // corner radius, blur, border width, fill amount
+layout(location = 4) in vec4 iTop;
+layout(location = 5) in vec4 iBottom;
+layout(location = 6) in vec4 iBorder;
+layout(location = 7) in vec4 iUv;
+layout(location = 8) in vec4 iModes;    // fill (0 none, 1 horizontal, 2 vertical, 3 radial), origin, clockwise, textured
 uniform vec2 uViewport;
 out vec2 vLocal;         // pixels from the shape centre
 out vec2 vUnit;          // 0..1 across the shape
+flat out vec2 vHalf;
+flat out vec4 vParams;
+flat out vec4 vTop;
+flat out vec4 vBottom;
+flat out vec4 vBorder;
+flat out vec4 vUv;
+flat out vec4 vModes;
 void main() {
-  vec2 p = uQuad.xy + aCorner * uQuad.zw;
-  vLocal = p - uShape.xy;
-  vUnit = vLocal / (uShape.zw * 2.0) + 0.5;
+  vec2 p = iQuad.xy + aCorner * iQuad.zw;
+  vLocal = p - iShape.xy;
+  vUnit = vLocal / (iShape.zw * 2.0) + 0.5;
+  vHalf = iShape.zw;
+  vParams = iParams;
+  vTop = iTop;
+  vBottom = iBottom;
+  vBorder = iBorder;
+  vUv = iUv;
+  vModes = iModes;
   gl_Position = vec4(p.x / uViewport.x * 2.0 - 1.0, 1.0 - p.y / uViewport.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -183,20 +205,14 @@ constexpr const char* kUiFs = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 in vec2 vUnit;
-uniform vec2 uHalf;
-uniform float uRadius;
-uniform float uBlur;
-uniform vec4 uTop;
-uniform vec4 uBottom;
-uniform vec4 uBorder;
-uniform float uBorderWidth;
-uniform int uFill;        // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float uAmount;
-uniform int uOrigin;      // FillOrigin
-uniform float uClockwise;
-uniform int uTextured;
+flat in vec2 vHalf;
+flat in vec4 vParams;
+flat in vec4 vTop;
+flat in vec4 vBottom;
+flat in vec4 vBorder;
+flat in vec4 vUv;
+flat in vec4 vModes;
 uniform sampler2D uTexture;
-uniform vec4 uUv;
 out vec4 fragColour;
 
 float RoundRect(vec2 p, vec2 b, float r) {
@@ -205,29 +221,35 @@ float RoundRect(vec2 p, vec2 b, float r) {
 }
 
 void main() {
-  float d = RoundRect(vLocal, uHalf, uRadius);
-  float cover = uBlur > 0.0 ? 1.0 - smoothstep(-uBlur, uBlur, d) : clamp(0.5 - d, 0.0, 1.0);
-  vec4 c = mix(uTop, uBottom, clamp(vUnit.y, 0.0, 1.0));
+  float radius = vParams.x;
+  float blur = vParams.y;
+  float borderWidth = vParams.z;
+  float amount = vParams.w;
+  int fill = int(vModes.x + 0.5);
+  int origin = int(vModes.y + 0.5);
+  float d = RoundRect(vLocal, vHalf, radius);
+  float cover = blur > 0.0 ? 1.0 - smoothstep(-blur, blur, d) : clamp(0.5 - d, 0.0, 1.0);
+  vec4 c = mix(vTop, vBottom, clamp(vUnit.y, 0.0, 1.0));
   c.rgb *= c.a;
-  if (uTextured == 1) c *= texture(uTexture, mix(uUv.xy, uUv.zw, vUnit));
-  if (uBorderWidth > 0.0) {
-    vec4 b = vec4(uBorder.rgb * uBorder.a, uBorder.a);
-    c = mix(c, b, clamp(d + uBorderWidth + 0.5, 0.0, 1.0));
+  if (vModes.w > 0.5) c *= texture(uTexture, mix(vUv.xy, vUv.zw, vUnit));
+  if (borderWidth > 0.0) {
+    vec4 b = vec4(vBorder.rgb * vBorder.a, vBorder.a);
+    c = mix(c, b, clamp(d + borderWidth + 0.5, 0.0, 1.0));
   }
   float mask = 1.0;
-  if (uFill == 1) {
-    float x = uOrigin == 1 ? 1.0 - vUnit.x : vUnit.x;
-    mask = clamp((uAmount - x) * uHalf.x * 2.0 + 0.5, 0.0, 1.0);
-  } else if (uFill == 2) {
-    float y = uOrigin == 3 ? vUnit.y : 1.0 - vUnit.y;
-    mask = clamp((uAmount - y) * uHalf.y * 2.0 + 0.5, 0.0, 1.0);
-  } else if (uFill == 3 && uAmount < 1.0) {
+  if (fill == 1) {
+    float x = origin == 1 ? 1.0 - vUnit.x : vUnit.x;
+    mask = clamp((amount - x) * vHalf.x * 2.0 + 0.5, 0.0, 1.0);
+  } else if (fill == 2) {
+    float y = origin == 3 ? vUnit.y : 1.0 - vUnit.y;
+    mask = clamp((amount - y) * vHalf.y * 2.0 + 0.5, 0.0, 1.0);
+  } else if (fill == 3 && amount < 1.0) {
     const float tau = 6.28318530718;
-    float start = uOrigin == 0 ? 3.14159265359 : uOrigin == 1 ? 0.0 : uOrigin == 2 ? 1.57079632679 : -1.57079632679;
+    float start = origin == 0 ? 3.14159265359 : origin == 1 ? 0.0 : origin == 2 ? 1.57079632679 : -1.57079632679;
     float a = mod(atan(vLocal.y, vLocal.x) - start, tau);
-    if (uClockwise < 0.5) a = mod(tau - a, tau);
+    if (vModes.z < 0.5) a = mod(tau - a, tau);
     float r = max(length(vLocal), 1.0);
-    mask = clamp((uAmount * tau - a) * r + 0.5, 0.0, 1.0) * clamp(a * r + 0.5, 0.0, 1.0);
+    mask = clamp((amount * tau - a) * r + 0.5, 0.0, 1.0) * clamp(a * r + 0.5, 0.0, 1.0);
   }
   fragColour = c * (cover * mask);
 }
@@ -274,6 +296,9 @@ GLuint LinkProgram(const char* vs, const char* fs) {
   return program;
 }
 
+constexpr int kAtlasPageSize = 1024;
+constexpr std::size_t kAtlasPages = 4;
+
 std::uint8_t Byte(float v) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -297,6 +322,9 @@ struct GlRenderer::Programs {
   GLuint quadVbo = 0;
   GLuint particleVao = 0;
   GLuint particleVbo = 0;
+  GLuint uiVao = 0;
+  GLuint uiVbo = 0;
+  GLint uiViewport = -1;
 
   Programs() {
     sky.id = LinkProgram(kSkyVs, kSkyFs);
@@ -335,7 +363,29 @@ struct GlRenderer::Programs {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Particle, colour)));
     glVertexAttribDivisor(3, 1);
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    constexpr GLuint kUiVec4s = sizeof(UiInstance) / sizeof(glm::vec4);
+    static_assert(sizeof(UiInstance) == kUiVec4s * sizeof(glm::vec4));
+    for (GLuint i = 0; i < kUiVec4s; ++i) {
+      glEnableVertexAttribArray(1 + i);
+      glVertexAttribPointer(
+          1 + i, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(UiInstance)),
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i * sizeof(glm::vec4))));
+      glVertexAttribDivisor(1 + i, 1);
+    }
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(ui.id);
+    glUniform1i(ui.Loc("uTexture"), 0);
+    uiViewport = ui.Loc("uViewport");
+    glUseProgram(0);
   }
 
   ~Programs() {
@@ -343,6 +393,8 @@ struct GlRenderer::Programs {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteVertexArrays(1, &particleVao);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &particleVbo);
   }
@@ -560,6 +612,8 @@ void GlRenderer::Use(State state) {
 }
 
 void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour, bool clear) {
+  FlushUi();
+  stats_ = {};
   ResolveBound();
   screenSize_ = {std::max(width, 1), std::max(height, 1)};
   targetSize_ = screenSize_;
@@ -569,6 +623,7 @@ void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour, bool c
 }
 
 void GlRenderer::Clear(glm::vec4 colour) {
+  FlushUi();
   glDepthMask(GL_TRUE);
   glClearColor(colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a);
   glClearDepthf(1.f);
@@ -577,6 +632,7 @@ void GlRenderer::Clear(glm::vec4 colour) {
 }
 
 void GlRenderer::DrawSky(glm::vec4 topColour, glm::vec4 bottomColour) {
+  FlushUi();
   Use(State::Sky);
   const auto& p = programs_->sky;
   glUseProgram(p.id);
@@ -599,6 +655,7 @@ glm::mat4 GlRenderer::Perspective(float fovDegrees, float aspect, float nearPlan
 
 void GlRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 tint) {
   if (mesh.IndexCount() == 0 || tint.a <= 0.f) return;
+  FlushUi();
   Use(tint.a < 1.f ? State::Transparent : State::Opaque);
   // A mirroring view (the scene cameras' convention) or model turns counter-clockwise triangles clockwise
   // on screen; the front face follows, so culling and gl_FrontFacing stay right.
@@ -631,6 +688,7 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 ti
 
 void GlRenderer::DrawShadow(glm::vec3 groundPos, float radius, float alpha) {
   if (radius <= 0.f || alpha <= 0.f) return;
+  FlushUi();
   Use(State::Decal);
   const auto& p = programs_->shadow;
   glUseProgram(p.id);
@@ -647,6 +705,7 @@ void GlRenderer::DrawShadow(glm::vec3 groundPos, float radius, float alpha) {
 
 void GlRenderer::DrawParticles(std::span<const Particle> particles, ParticleBlend blend) {
   if (particles.empty()) return;
+  FlushUi();
   const bool additive = blend == ParticleBlend::Additive;
   std::vector<Particle> sorted;
   if (!additive) {
@@ -676,6 +735,7 @@ void GlRenderer::DrawParticles(std::span<const Particle> particles, ParticleBlen
 }
 
 void GlRenderer::ResolveBound() {
+  FlushUi();
   if (boundDraw_ != 0 && boundResolve_ != 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, boundDraw_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, boundResolve_);
@@ -708,6 +768,7 @@ void GlRenderer::BindScreen() {
 
 void GlRenderer::BlitToScreen(const RenderTarget& target, int x, int y, int width, int height) {
   if (!target.Valid()) return;
+  FlushUi();
   BindScreen();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolveFbo_ != 0 ? target.resolveFbo_ : target.drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -720,34 +781,49 @@ void GlRenderer::BlitToScreen(const RenderTarget& target, int x, int y, int widt
 
 void GlRenderer::DrawUi(const UiDraw& d) {
   if (d.rect.w <= 0.f || d.rect.h <= 0.f) return;
-  Use(State::Ui);
-  const auto& p = programs_->ui;
-  glUseProgram(p.id);
+  const bool textured = d.texture != nullptr && d.texture->Valid();
+  // A quad with another texture than the queued ones ends their batch; untextured quads join any batch.
+  if (textured && uiBatchTexture_ != 0 && uiBatchTexture_ != d.texture->Id()) FlushUi();
+  if (textured) uiBatchTexture_ = d.texture->Id();
   const glm::vec2 half(d.rect.w * 0.5f, d.rect.h * 0.5f);
   const glm::vec2 centre(d.rect.x + half.x, d.rect.y + half.y);
   const float pad = d.blur;
-  glUniform4f(p.Loc("uQuad"), d.rect.x - pad, d.rect.y - pad, d.rect.w + 2.f * pad, d.rect.h + 2.f * pad);
-  glUniform4f(p.Loc("uShape"), centre.x, centre.y, half.x, half.y);
-  glUniform2f(p.Loc("uViewport"), static_cast<float>(targetSize_.x), static_cast<float>(targetSize_.y));
-  glUniform2f(p.Loc("uHalf"), half.x, half.y);
-  glUniform1f(p.Loc("uRadius"), std::clamp(d.radius, 0.f, std::min(half.x, half.y)));
-  glUniform1f(p.Loc("uBlur"), d.blur);
-  glUniform4fv(p.Loc("uTop"), 1, glm::value_ptr(d.top));
-  glUniform4fv(p.Loc("uBottom"), 1, glm::value_ptr(d.bottom));
-  glUniform4fv(p.Loc("uBorder"), 1, glm::value_ptr(d.border));
-  glUniform1f(p.Loc("uBorderWidth"), d.border.a > 0.f ? std::max(d.borderWidth, 0.f) : 0.f);
-  glUniform1i(p.Loc("uFill"), d.fill);
-  glUniform1f(p.Loc("uAmount"), d.amount);
-  glUniform1i(p.Loc("uOrigin"), static_cast<int>(d.origin));
-  glUniform1f(p.Loc("uClockwise"), d.clockwise ? 1.f : 0.f);
-  const bool textured = d.texture != nullptr && d.texture->Valid();
-  glUniform1i(p.Loc("uTextured"), textured ? 1 : 0);
-  glUniform4fv(p.Loc("uUv"), 1, glm::value_ptr(d.uv));
+  UiInstance& q = uiBatch_.emplace_back();
+  q.quad = {d.rect.x - pad, d.rect.y - pad, d.rect.w + 2.f * pad, d.rect.h + 2.f * pad};
+  q.shape = {centre.x, centre.y, half.x, half.y};
+  q.params = {std::clamp(d.radius, 0.f, std::min(half.x, half.y)), d.blur,
+              d.border.a > 0.f ? std::max(d.borderWidth, 0.f) : 0.f, d.amount};
+  q.top = d.top;
+  q.bottom = d.bottom;
+  q.border = d.border;
+  q.uv = d.uv;
+  q.modes = {static_cast<float>(d.fill), static_cast<float>(static_cast<int>(d.origin)),
+             d.clockwise ? 1.f : 0.f, textured ? 1.f : 0.f};
+  ++stats_.uiQuads;
+}
+
+void GlRenderer::FlushUi() {
+  if (uiBatch_.empty()) return;
+  Use(State::Ui);
+  const auto& p = programs_->ui;
+  glUseProgram(p.id);
+  glUniform2f(programs_->uiViewport, static_cast<float>(targetSize_.x), static_cast<float>(targetSize_.y));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textured ? d.texture->Id() : 0);
-  glUniform1i(p.Loc("uTexture"), 0);
-  glBindVertexArray(programs_->quadVao);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindTexture(GL_TEXTURE_2D, uiBatchTexture_);
+  glBindBuffer(GL_ARRAY_BUFFER, programs_->uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch_.size() * sizeof(UiInstance)),
+               uiBatch_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(programs_->uiVao);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(uiBatch_.size()));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ++stats_.uiDraws;
+  uiBatch_.clear();
+  uiBatchTexture_ = 0;
+}
+
+void GlRenderer::Flush() {
+  FlushUi();
 }
 
 void GlRenderer::DrawRect(Rect rect, glm::vec4 colour, float cornerRadius, glm::vec4 borderColour,
@@ -824,6 +900,58 @@ void GlRenderer::DrawCircle(glm::vec2 centre, float radius, glm::vec4 colour, gl
 
 // ---- text ----
 
+bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextImage& image) {
+  // A transparent pixel around every image keeps filtering from reaching its neighbours.
+  const int w = image.width + 2;
+  const int h = image.height + 2;
+  if (w > kAtlasPageSize || h > kAtlasPageSize) return false;
+  const auto fits = [&](AtlasPage& page) {
+    if (page.cursorX + w > kAtlasPageSize) {
+      page.shelfY += page.shelfHeight;
+      page.cursorX = 0;
+      page.shelfHeight = 0;
+    }
+    return page.shelfY + h <= kAtlasPageSize;
+  };
+  if (atlas_.empty() || !fits(atlas_[openPage_])) {
+    if (atlas_.size() < kAtlasPages) {
+      atlas_.push_back({Texture::FromRgba(kAtlasPageSize, kAtlasPageSize, nullptr, true)});
+      openPage_ = atlas_.size() - 1;
+    } else {
+      // The page after the open one is the one filled longest ago.
+      openPage_ = (openPage_ + 1) % atlas_.size();
+      FlushUi();  // queued texts may still sample what is overwritten now
+      const int dropped = static_cast<int>(openPage_);
+      for (auto it = textLru_.begin(); it != textLru_.end();) {
+        if (it->page == dropped) {
+          textIndex_.erase(it->key);
+          it = textLru_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      AtlasPage& page = atlas_[openPage_];
+      page.shelfY = page.shelfHeight = page.cursorX = 0;
+    }
+  }
+  AtlasPage& page = atlas_[openPage_];
+  if (!page.texture.Valid()) return false;
+  std::vector<std::uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.data() + static_cast<size_t>(y) * row, row,
+                padded.data() + (static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4);
+  glBindTexture(GL_TEXTURE_2D, page.texture.Id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, page.cursorX, page.shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                  padded.data());
+  entry.page = static_cast<int>(openPage_);
+  entry.slot = {page.cursorX + 1, page.shelfY + 1, image.width, image.height};
+  page.cursorX += w;
+  page.shelfHeight = std::max(page.shelfHeight, h);
+  return true;
+}
+
 const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, glm::vec4 colour,
                                               TextAlign align, glm::vec4 outline, int outlinePx) {
   std::string key(utf8);
@@ -845,13 +973,14 @@ const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, g
   if (image.width > maxTextureSize_ || image.height > maxTextureSize_) {
     Log("GlRenderer: text too large to draw (" + std::to_string(image.width) + "x" +
         std::to_string(image.height) + " px)");
-  } else if (!image.rgba.empty()) {
+  } else if (!image.rgba.empty() && !PlaceInAtlas(entry, image)) {
     entry.texture = Texture::FromRgba(image.width, image.height, image.rgba.data(), true);
   }
   // Failures stay cached too, so a bad string logs once rather than every frame.
   textLru_.push_front(std::move(entry));
   textIndex_[key] = textLru_.begin();
   while (textLru_.size() > options_.textCacheCapacity) {
+    if (textLru_.back().texture.Valid() && textLru_.back().texture.Id() == uiBatchTexture_) FlushUi();
     textIndex_.erase(textLru_.back().key);
     textLru_.pop_back();
   }
@@ -867,7 +996,8 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
                           : 0;
   const TextEntry& e = Text(utf8, size, colour, align, outlineColour, outline);
   const glm::vec2 layout(e.size);
-  if (!e.texture.Valid()) return layout;
+  const Texture* texture = e.page >= 0 ? &atlas_[static_cast<size_t>(e.page)].texture : &e.texture;
+  if (!texture->Valid()) return layout;
   float left = x;
   if (align == TextAlign::Centre) left = x - layout.x * 0.5f;
   if (align == TextAlign::Right) left = x - layout.x;
@@ -875,9 +1005,15 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
   const float px = std::round(left) - static_cast<float>(e.outlinePx);
   const float py = std::round(y) - static_cast<float>(e.outlinePx);
   if (!(opacity > 0.f)) return layout;
-  DrawImage(e.texture,
-            {px, py, static_cast<float>(e.texture.Width()), static_cast<float>(e.texture.Height())},
-            glm::vec4(1.f, 1.f, 1.f, std::min(opacity, 1.f)));
+  const glm::vec4 tint(1.f, 1.f, 1.f, std::min(opacity, 1.f));
+  if (e.page < 0) {
+    DrawImage(*texture, {px, py, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+              tint);
+  } else {
+    const float k = 1.f / static_cast<float>(kAtlasPageSize);
+    const glm::vec4 s(e.slot);
+    DrawImage(*texture, {px, py, s.z, s.w}, tint, glm::vec4(s.x, s.y, s.x + s.z, s.y + s.w) * k);
+  }
   return layout;
 }
 

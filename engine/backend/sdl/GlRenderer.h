@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "sdl/Font.h"
 #include "sdl/Mesh.h"
@@ -113,6 +114,12 @@ class RenderTarget {
   unsigned depthRb_ = 0;
 };
 
+// Draw calls of the last frame (since BeginFrame).
+struct RendererStats {
+  int uiQuads = 0;  // UI rectangles, images and texts asked for
+  int uiDraws = 0;  // draw calls they took
+};
+
 struct RendererOptions {
   std::string fontPath = Font::kDefaultPath;
   std::size_t textCacheCapacity = 512;  // text textures kept, least recently used dropped first
@@ -162,7 +169,9 @@ class GlRenderer {
   // filtered: a plain copy, far cheaper than drawing it as a textured UI quad on a software rasteriser.
   void BlitToScreen(const RenderTarget& target, int x, int y, int width, int height);
 
-  // UI, in pixels of the bound target, drawn in call order without depth.
+  // UI, in pixels of the bound target, drawn in call order without depth. UI quads are queued and drawn
+  // together (one draw per run of quads sharing a texture) at the next non-UI call or Flush(); a texture
+  // drawn must live until then.
   // A panel with rounded corners (anti-aliased) and an optional inner border.
   void DrawRect(Rect rect, glm::vec4 colour, float cornerRadius = 0.f,
                 glm::vec4 borderColour = glm::vec4(0.f), float borderWidth = 0.f);
@@ -193,6 +202,10 @@ class GlRenderer {
   // Layout size of text in pixels, without outline.
   glm::vec2 MeasureText(std::string_view utf8, float pixelSize);
 
+  // Draws the queued UI quads; call before reading pixels, presenting, or touching GL state directly.
+  void Flush();
+  const RendererStats& Stats() const { return stats_; }
+
   MeshCache& Meshes() { return meshes_; }
   Font& TextFont() { return *font_; }
   std::size_t TextCacheSize() const { return textLru_.size(); }
@@ -201,17 +214,40 @@ class GlRenderer {
   struct Programs;
   struct TextEntry {
     std::string key;
-    Texture texture;
+    Texture texture;     // its own, only for an image too large for an atlas page
+    int page = -1;       // the atlas page holding the image, or -1
+    glm::ivec4 slot{0};  // the image's x, y, width, height in its page
     glm::ivec2 size{0};
     int outlinePx = 0;
   };
+  // Text images share a few atlas pages, packed in shelves, so texts batch with each other. A full set of
+  // pages gives up its oldest page, and the texts on it are made again when next drawn.
+  struct AtlasPage {
+    Texture texture;
+    int shelfY = 0;
+    int shelfHeight = 0;
+    int cursorX = 0;
+  };
   struct UiDraw;
+  // One queued UI quad, as the UI shader's per-instance attributes read it.
+  struct UiInstance {
+    glm::vec4 quad;
+    glm::vec4 shape;
+    glm::vec4 params;
+    glm::vec4 top;
+    glm::vec4 bottom;
+    glm::vec4 border;
+    glm::vec4 uv;
+    glm::vec4 modes;
+  };
   enum class State { Sky, Opaque, Transparent, Decal, ParticlesAlpha, ParticlesAdditive, Ui };
 
   void Use(State state);
   void DrawUi(const UiDraw& draw);
+  void FlushUi();
   void ResolveBound();
   void Log(const std::string& line) const;
+  bool PlaceInAtlas(TextEntry& entry, const TextImage& image);
   const TextEntry& Text(std::string_view utf8, int size, glm::vec4 colour, TextAlign align, glm::vec4 outline,
                         int outlinePx);
 
@@ -228,6 +264,11 @@ class GlRenderer {
   unsigned boundDraw_ = 0;     // framebuffer drawn to now (0 = screen)
   unsigned boundResolve_ = 0;  // its resolve framebuffer, if multisampled
   int maxTextureSize_ = 2048;
+  std::vector<UiInstance> uiBatch_;
+  unsigned uiBatchTexture_ = 0;  // the texture the queued quads sample (0 = none yet)
+  RendererStats stats_;
+  std::vector<AtlasPage> atlas_;
+  std::size_t openPage_ = 0;      // the page new texts go into
   std::list<TextEntry> textLru_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
 };

@@ -202,6 +202,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
       glm::ivec2(glm::round(glm::vec2(screenPicture) * std::clamp(sceneScale, 0.1f, 1.f))), glm::ivec2(1));
   const bool scaled = sceneScale < 0.999f && firstOnScreen;
   if (scaled && (!sceneTarget_.target.Valid() || sceneTarget_.size != scenePicture)) {
+    gl_.Flush();  // queued UI may sample the picture replaced here
     sceneTarget_.target = RenderTarget::Create(scenePicture.x, scenePicture.y, sceneSamples);
     sceneTarget_.size = scenePicture;
   }
@@ -211,11 +212,13 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   // The whole drawable takes the letterbox colour only where there are bars (the viewport is covered
   // next); everything after stays inside the viewport, which takes the empty colour unless the first
   // camera on the screen clears it (or the scaled scene covers it) anyway.
+  gl_.Flush();  // queued UI belongs to the scissor it was drawn in
   glDisable(GL_SCISSOR_TEST);
   gl_.BeginFrame(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h), letterboxColour, scissor_);
   BindScreen();
   if (!intoScene && !cameraClears) gl_.Clear(emptyColour);
   if (intoScene && !cameraClears) {
+    gl_.Flush();  // queued UI belongs to the scissor it was drawn in
     glDisable(GL_SCISSOR_TEST);
     gl_.BindTarget(sceneTarget_.target);
     gl_.Clear(emptyColour);
@@ -240,6 +243,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
                             std::clamp(static_cast<int>(std::lround(tex.height * k)), 1, 4096)};
       TargetEntry& entry = targets_[tex.name];
       if (!entry.target.Valid() || entry.size != size) {
+        gl_.Flush();  // queued UI may sample the picture replaced here
         entry.target = RenderTarget::Create(size.x, size.y, targetSamples);
         entry.size = size;
         if (!entry.target.Valid() && !entry.warned) {
@@ -249,10 +253,12 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
         }
       }
       if (!entry.target.Valid()) continue;
+      gl_.Flush();  // queued UI belongs to the scissor it was drawn in
       glDisable(GL_SCISSOR_TEST);
       gl_.BindTarget(entry.target);
       DrawCamera(*camera, frame, size);
     } else if (intoScene) {
+      gl_.Flush();  // queued UI belongs to the scissor it was drawn in
       glDisable(GL_SCISSOR_TEST);
       gl_.BindTarget(sceneTarget_.target);
       DrawCamera(*camera, frame, scenePicture, false);
@@ -265,6 +271,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
 
   BindScreen();
   if (intoScene) {
+    gl_.Flush();  // queued UI belongs to the scissor it was drawn in
     glDisable(GL_SCISSOR_TEST);
     gl_.BlitToScreen(sceneTarget_.target, static_cast<int>(viewport_.x),
                      drawable_.y - static_cast<int>(viewport_.y + viewport_.h), static_cast<int>(viewport_.w),
@@ -277,6 +284,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
                             viewport_.h / static_cast<float>(std::max(screen.height, 1))};
   for (const Canvas* canvas : frame.canvases)
     if (!frame.drawnByCamera.count(canvas)) DrawCanvas(*canvas, toPicture);
+  gl_.Flush();  // queued UI belongs to the scissor it was drawn in
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -296,6 +304,7 @@ void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture,
       break;
     }
     case CameraClear::DepthOnly:
+      gl_.Flush();
       glDepthMask(GL_TRUE);
       glClear(GL_DEPTH_BUFFER_BIT);
       break;

@@ -99,7 +99,10 @@ class SdlRendererTest : public ::testing::Test {
     renderer_.reset();
     window_.reset();
   }
-  Frame Grab() const { return {size_.x, size_.y, window_->ReadPixelsRgba()}; }
+  Frame Grab() const {
+    renderer_->Flush();
+    return {size_.x, size_.y, window_->ReadPixelsRgba()};
+  }
 
   int width_ = 540;
   int height_ = 960;
@@ -345,6 +348,34 @@ TEST_F(SdlRendererTest, TextCacheDropsTheLeastRecentlyUsed) {
   EXPECT_TRUE(log_.empty());
 }
 
+// Texts share atlas pages, so they batch with each other and with panels; once every page is full the
+// oldest is reused, without spoiling a text queued from it earlier in the frame.
+TEST_F(SdlRendererTest, TextsShareAtlasPagesAndReuseTheOldest) {
+  renderer_->BeginFrame(size_.x, size_.y, kBlack);
+  renderer_->DrawRect({0, 0, 50, 50}, kBlue);
+  renderer_->DrawText("12,450", 10, 10, 30, kWhite, TextAlign::Left, kRed, 3);
+  renderer_->DrawRect({60, 0, 50, 50}, kBlue);
+  renderer_->DrawText("Merge", 10, 60, 30, kWhite);
+  renderer_->Flush();
+  EXPECT_EQ(renderer_->Stats().uiDraws, 1);
+
+  // Each frame a kept text, then a new large one below it: the pages fill and are reused in turn,
+  // the kept text's own page among them while it is queued.
+  const glm::vec2 box = renderer_->MeasureText("Atlas", 60);
+  const Rect first{10, 10, box.x, box.y};
+  for (int i = 0; i < 48; ++i) {
+    SCOPED_TRACE(i);
+    renderer_->BeginFrame(size_.x, size_.y, kBlack);
+    renderer_->DrawText("Atlas", 10, 10, 60, kRed);
+    renderer_->DrawText("W" + std::to_string(i) + "W", 10, 500, 180, kGreen);
+    const Frame f = Grab();
+    ASSERT_GT(f.Count(first, kRed, 0.2f), 100);
+    ASSERT_EQ(f.Count(first, kGreen, 0.4f), 0) << "the kept text's page was reused under it";
+    ASSERT_GT(f.Count({10, 500, 400, 200}, kGreen, 0.2f), 1000);
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(SdlRendererTest, MissingFontIsOneLogLineAndNoText) {
   renderer_.reset();
   RendererOptions options;
@@ -358,6 +389,39 @@ TEST_F(SdlRendererTest, MissingFontIsOneLogLineAndNoText) {
   EXPECT_TRUE(Near(Grab().At(5, 5), kRed)) << "everything else still draws";
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("NoSuchFont.ttf"), std::string::npos);
+}
+
+// UI quads are queued: a run sharing one texture (untextured ones join any) is one draw, a quad with
+// another texture starts the next, and the picture keeps the call order across the breaks.
+TEST_F(SdlRendererTest, UiQuadsShareADrawUntilTheTextureChanges) {
+  const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+  const std::vector<std::uint8_t> blue = [] {
+    std::vector<std::uint8_t> p(4 * 4 * 4, 255);
+    for (size_t i = 0; i < p.size(); i += 4) p[i] = p[i + 1] = 0;
+    return p;
+  }();
+  const Texture a = Texture::FromRgba(4, 4, white.data());
+  const Texture b = Texture::FromRgba(4, 4, blue.data());
+  renderer_->BeginFrame(size_.x, size_.y, kBlack);
+  for (int i = 0; i < 10; ++i) renderer_->DrawRect({10.f * i, 10, 8, 8}, kGreen, 2);
+  renderer_->DrawImage(a, {100, 100, 100, 100}, kRed);  // textured, joins the panels
+  renderer_->DrawRect({150, 150, 100, 100}, kGreen);    // over the image
+  renderer_->DrawImage(a, {300, 100, 50, 50});
+  renderer_->DrawImage(b, {120, 120, 20, 20});  // another texture: a second draw, over the red
+  renderer_->DrawImage(a, {130, 130, 20, 20});  // back to the first: a third, over the blue
+  const Frame f = Grab();
+  EXPECT_EQ(renderer_->Stats().uiQuads, 15);
+  EXPECT_EQ(renderer_->Stats().uiDraws, 3);
+  EXPECT_TRUE(Near(f.At(110, 110), kRed));
+  EXPECT_TRUE(Near(f.At(175, 175), kGreen)) << "the later panel is on top of the image";
+  EXPECT_TRUE(Near(f.At(125, 125), kBlue));
+  EXPECT_TRUE(Near(f.At(145, 145), kWhite)) << "the later image is on top of the other texture";
+  EXPECT_TRUE(Near(f.At(14, 14), kGreen));
+
+  renderer_->BeginFrame(size_.x, size_.y, kBlack);
+  EXPECT_EQ(renderer_->Stats().uiDraws, 0) << "counted per frame";
+  renderer_->Flush();
+  EXPECT_EQ(renderer_->Stats().uiDraws, 0) << "nothing queued, nothing drawn";
 }
 
 TEST_F(SdlRendererTest, RenderTargetShowsUprightInTheUi) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Text.h"
+#include "compat/CharConv.h"
 
 namespace app {
 
@@ -51,7 +52,7 @@ bool ParseInt(const std::string& s, long long& out) {
 }
 
 bool ParseDouble(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = eng::FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

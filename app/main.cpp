@@ -25,6 +25,12 @@
 #if BRAWLYARD_HAVE_SDL
 #include "sdl/SdlApp.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "PlaygroundVerbs.h"
+#include "ui/UiEvents.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -73,7 +79,47 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+eng::World* gPageWorld = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page reads the game's state, as --state-out writes it (browser tests read it this way).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardStateJson() {
+  static std::string text;
+  text = gPageWorld ? game::StateJson(*gPageWorld) : "{}";
+  return text.c_str();
+}
+
+// Where a thing is on the page, in the canvas's CSS pixels: "fighter N" and "platform N" for slot N,
+// anything else a button's name (as the script's click finds it). {"x":..,"y":..} or {"error":".."}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
+  static std::string text;
+  const std::string name = what ? what : "";
+  std::optional<glm::vec2> gamePoint;
+  std::string error = "not found: " + name;
+  if (!gPageWorld) {
+    error = "the game has not started";
+  } else if (name.rfind("fighter ", 0) == 0 || name.rfind("platform ", 0) == 0) {
+    const bool fighter = name[0] == 'f';
+    const int slot = std::atoi(name.c_str() + name.find(' ') + 1);
+    gamePoint =
+        fighter ? game::FighterScreenPoint(*gPageWorld, slot) : game::PlatformScreenPoint(*gPageWorld, slot);
+  } else {
+    const eng::ClickPoint click = eng::ClickByName(*gPageWorld, name);
+    gamePoint = click.centre;
+    if (!click) error = click.error;
+  }
+  const std::optional<glm::vec2> page = gamePoint ? eng::sdl::GameToPage(*gamePoint) : std::nullopt;
+  if (!page && gamePoint) error = "the page has no frame yet";
+  std::erase_if(error, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+  text = page ? "{\"x\":" + std::to_string(page->x) + ",\"y\":" + std::to_string(page->y) + "}"
+              : "{\"error\":\"" + error + "\"}";
+  return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -159,6 +205,15 @@ int main(int argc, char** argv) {
     return BadInput(e.what());
   }
 
+#ifdef __EMSCRIPTEN__
+  // The data folder lives in memory; the page copies it to IndexedDB after every commit.
+  store->OnCommit([] {
+    EM_ASM({
+      if (Module.brawlyardSyncFs) Module.brawlyardSyncFs();
+    });
+  });
+#endif
+
   std::ofstream logFile;
   if (!opts.logFile.empty()) {
     logFile.open(opts.logFile, std::ios::app);
@@ -191,6 +246,9 @@ int main(int argc, char** argv) {
   config.adsMode = opts.ads;
   config.headless = opts.mode == app::Mode::Headless;
   game::Install(world, config);
+#ifdef __EMSCRIPTEN__
+  gPageWorld = &world;
+#endif
 
   world.LoadScene(sceneIndex);
 

@@ -90,6 +90,25 @@ bool Advance(Drag& d, eng::World& world) {
 
 }  // namespace
 
+std::optional<glm::vec2> FighterScreenPoint(eng::World& world, int slot) {
+  eng::Camera* camera = eng::Camera::Main(world);
+  PlatformNew* platform = PlatformOf(world, slot);
+  MonsterNew* fighter = platform ? platform->Fighter() : nullptr;
+  if (!camera || !fighter) return std::nullopt;
+  const eng::ScreenPoint p = camera->WorldToScreenPoint(GripPoint(*fighter));
+  if (!p.InFront()) return std::nullopt;
+  return p.px;
+}
+
+std::optional<glm::vec2> PlatformScreenPoint(eng::World& world, int slot) {
+  eng::Camera* camera = eng::Camera::Main(world);
+  PlatformNew* platform = PlatformOf(world, slot);
+  if (!camera || !platform) return std::nullopt;
+  const eng::ScreenPoint p = camera->WorldToScreenPoint(platform->Object().Position());
+  if (!p.InFront()) return std::nullopt;
+  return p.px;
+}
+
 void RegisterDragVerb(eng::ScriptRunner& runner) {
   runner.Register(
       "drag",

@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 
+#include "compat/CharConv.h"
+
 namespace eng {
 
 namespace {
@@ -43,7 +45,7 @@ bool ParseInt(std::string_view text, int& out) {
 }
 
 bool ParseDouble(std::string_view text, double& out) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [end, ec] = eng::FromChars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

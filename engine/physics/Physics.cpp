@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <memory>
 
+#include "compat/Bits.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
@@ -127,7 +128,7 @@ namespace {
 template <class V>
 bool SameBits(const V& a, const V& b) {
   for (int i = 0; i < V::length(); ++i)
-    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
   return true;
 }
 }  // namespace
@@ -136,7 +137,7 @@ bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) 
   // A new ray is cast at once; the colliders are looked at only while the ray stays put.
   if (!castSeen_ || cam != castCamera_ || !SameBits(ray.origin, castRay_.origin) ||
       !SameBits(ray.direction, castRay_.direction) ||
-      std::bit_cast<uint32_t>(reach) != std::bit_cast<uint32_t>(castReach_)) {
+      eng::BitCast<uint32_t>(reach) != eng::BitCast<uint32_t>(castReach_)) {
     castSeen_ = true;
     castCamera_ = cam;
     castRay_ = ray;

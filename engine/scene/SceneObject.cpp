@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "compat/Bits.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -174,7 +175,7 @@ namespace {
 template <class V>
 bool SameBits(const V& a, const V& b) {
   for (int i = 0; i < V::length(); ++i)
-    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
   return true;
 }
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats

@@ -8,6 +8,7 @@
 
 #include "app/Files.h"
 #include "app/Text.h"
+#include "compat/CharConv.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ namespace eng {
 std::optional<double> ParseNumber(std::string_view s) {
   if (s.empty()) return std::nullopt;
   double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = eng::FromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -120,6 +120,7 @@ struct Store::Impl {
   // Keys whose state in memory Save must write: an upsert when the key is in values, else a delete.
   std::set<std::string, std::less<>> dirty;
   bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
+  std::function<void()> onCommit;
 
   void Touch(std::string_view key) {
     if (dirty.find(key) == dirty.end()) dirty.emplace(key);
@@ -546,6 +547,11 @@ void Store::Save() {
   impl.dirty.clear();
   impl.clearAll = false;
   lastSaveFailed_ = false;
+  if (impl.onCommit) impl.onCommit();
+}
+
+void Store::OnCommit(std::function<void()> callback) {
+  impl_->onCommit = std::move(callback);
 }
 
 }  // namespace eng

@@ -69,6 +69,9 @@ class Store {
   bool HasPendingChanges() const;
   // Whether the latest Save failed (false until a Save is tried).
   bool LastSaveFailed() const { return lastSaveFailed_; }
+  // Runs after every commit that wrote to the file (a browser page copies the file to lasting storage
+  // then). One callback; a later call replaces it.
+  void OnCommit(std::function<void()> callback);
   const std::string& Path() const { return path_; }
 
  private:

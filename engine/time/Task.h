@@ -3,12 +3,13 @@
 // world resumes it once per frame (step 5 of the frame) when its wait is over. A task ends with its
 // owner's object (destroyed or deactivated). A task may await another task: it resumes when that
 // one returns.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "compat/Coroutine.h"
 
 namespace eng {
 
@@ -32,16 +33,16 @@ class Task {
  public:
   struct promise_type {
     WaitState wait;
-    std::coroutine_handle<promise_type> child;         // a task this one awaits
-    std::coroutine_handle<promise_type> continuation;  // the task awaiting this one
+    co::coroutine_handle<promise_type> child;         // a task this one awaits
+    co::coroutine_handle<promise_type> continuation;  // the task awaiting this one
     std::exception_ptr error;
-    Task get_return_object() { return Task{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Task() = default;
   explicit Task(Handle h) : h_(h) {}

@@ -1,5 +1,6 @@
 #pragma once
-// The real web client: libcurl's multi interface on one worker thread owned by the client. Requests
+// The real web client. On the desktop (WebClient.cpp): libcurl's multi interface on one worker thread
+// owned by the client; in the browser (FetchWebClient.cpp): the browser's fetch, no thread. Requests
 // are GETs over http or https only (the address may come from a setting, and a setting must not be
 // able to read local files), follow at most 3 redirects, and keep at most 1 MiB of body. Finished
 // requests wait in a queue until Poll delivers them on the main thread.

@@ -35,8 +35,10 @@ std::vector<std::string> FileStamp(const std::string& dir) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const auto time = std::filesystem::last_write_time(path, ec);
+    // The count is 128 bits wide in some standard libraries; nanoseconds fit in 64 until 2262.
     stamp.push_back(ec ? std::string("-")
-                       : std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count()));
+                       : std::to_string(size) + "@" +
+                             std::to_string(static_cast<long long>(time.time_since_epoch().count())));
   }
   return stamp;
 }

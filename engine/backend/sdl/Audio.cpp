@@ -78,6 +78,11 @@ int MixVolume(float v) {
 }  // namespace
 
 void PrerenderClips(const Audio::Recipes& clips) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the clips are rendered when the device opens.
+  (void)clips;
+  return;
+#else
   // One worker per process at most; its future joins it at exit if no Audio ever asked (the cache it
   // fills is made first, so it outlives the worker).
   Cache();
@@ -89,6 +94,7 @@ void PrerenderClips(const Audio::Recipes& clips) {
     for (const auto& entry : clips)
       if (entry.second) Rendered(entry.second);
   });
+#endif
 }
 
 Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {

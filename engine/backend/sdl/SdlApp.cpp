@@ -2,6 +2,9 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +72,121 @@ bool SaveShot(World& world, const Window& window, const std::string& path) {
   return true;
 }
 
+// Everything a running window needs, on the heap: the browser's frame callback outlives RunSdlApp.
+struct App {
+  World& world;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> gl;
+  std::shared_ptr<SdlAudioOutput> audio;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<SdlInput> input;
+  bool fitPhoneShape = true;
+  bool offscreen = false;
+  Layout layout;
+
+  explicit App(World& w) : world(w) {}
+
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) input->Handle(event);
+    TakeChanges();
+  }
+  // After events reached the input: the audio follows a pause, the layout follows the window.
+  void TakeChanges() {
+    if (auto change = input->TakePauseChange(); change && audio) audio->SetAppPaused(*change);
+    layout = Measure(*window, fitPhoneShape);
+    Apply(world, *input, *window, layout);
+    input->EndEvents();
+  }
+  std::vector<std::string> shots;  // offscreen: written once the next frame is drawn
+
+  void DrawFrame() {
+    scene->Draw(world, layout.drawable, layout.viewport);
+    for (const std::string& file : shots) SaveShot(world, *window, file);
+    shots.clear();
+    // No display paces an offscreen run: finish each frame before the next is queued, or a software
+    // rasteriser keeps several in flight (and their memory).
+    if (offscreen) glFinish();
+    window->Swap();
+  }
+  // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
+  bool StepOnce(float dt) {
+    world.Step(dt);
+    return !world.QuitDelivered() && !world.QuitRequested();
+  }
+  void Close() {
+    if (audio) audio->Close();  // the world outlives the device; its sounds are silent from here on
+    scene.reset();
+    gl.reset();
+    window.reset();
+    SDL_Quit();
+  }
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser drives the frame: one call per display refresh while the page is visible, none while it
+// is hidden. The page's lifecycle reaches the game through BrawlyardPageHidden and BrawlyardPageQuit,
+// called by the page's own listeners, since a hidden page gets no frame to deliver a pause in.
+struct BrowserLoop {
+  std::unique_ptr<App> app;
+  FixedStepper stepper;
+  double last = 0;  // ms, emscripten_get_now
+  bool reportedFirstFrame = false;
+  bool ended = false;
+};
+BrowserLoop* gBrowser = nullptr;
+
+void SendWindowEvent(App& app, Uint8 which) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = which;
+  app.input->Handle(e);
+}
+
+void EndBrowserLoop(BrowserLoop& loop) {
+  if (loop.ended) return;
+  loop.ended = true;
+  emscripten_cancel_main_loop();
+  if (loop.app->audio) loop.app->audio->Close();
+}
+
+// The game asked to quit (or the quit frame ran): the page offers a new start.
+void QuitFromGame(BrowserLoop& loop) {
+  loop.app->world.DeliverQuitNow();
+  EndBrowserLoop(loop);
+  EM_ASM({
+    if (Module.onGameQuit) Module.onGameQuit();
+  });
+}
+
+void BrowserFrame(void* arg) {
+  auto& loop = *static_cast<BrowserLoop*>(arg);
+  App& app = *loop.app;
+  app.PumpEvents();
+  const double now = emscripten_get_now();
+  const double real = (now - loop.last) / 1000.0;
+  loop.last = now;
+  StepThenDraw(
+      loop.stepper, real, [&] { return app.StepOnce(loop.stepper.Dt()); }, [&] { app.DrawFrame(); });
+  if (app.world.QuitDelivered() || app.world.QuitRequested()) {
+    QuitFromGame(loop);
+    return;
+  }
+  if (!loop.reportedFirstFrame) {
+    loop.reportedFirstFrame = true;
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
+    // Sound comes once the game shows (the browser plays none before a gesture anyway): rendering the
+    // clips would otherwise hold back the first frame by a quarter of a second.
+    app.audio = SdlAudioOutput::Install(
+        app.world, [&app](const std::string& line) { app.world.GetLog().Warning(line); });
+    if (app.input->Minimised()) app.audio->SetAppPaused(true);
+    HandOverLoopingSounds(app.world);
+  }
+}
+#endif
+
 }  // namespace
 
 int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, std::string& error) {
@@ -90,67 +208,67 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   config.height = std::max(options.height, 1);
   config.resizable = !options.offscreen;
   config.vsync = !options.offscreen;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<GlRenderer> gl;
+  auto app = std::make_unique<App>(world);
   RenderQuality quality;
   try {
-    window = OpenWindow(config, options.quality, quality);
+    app->window = OpenWindow(config, options.quality, quality);
     RendererOptions ro;
     ro.log = log;
-    gl = std::make_unique<GlRenderer>(ro);
+    app->gl = std::make_unique<GlRenderer>(ro);
   } catch (const std::exception& e) {
-    gl.reset();
-    window.reset();
+    app->gl.reset();
+    app->window.reset();
     SDL_Quit();
     error = std::string("no OpenGL ES 3 context: ") + e.what();
     return 2;
   }
 
-  auto audio = SdlAudioOutput::Install(world, log);
-  HandOverLoopingSounds(world);
-  SceneRenderer scene(*gl, log);
-  scene.sceneScale = quality.sceneScale;
-  scene.sceneSamples = quality.msaaSamples;
-  scene.pictureScale = quality.pictureScale;
-  scene.targetSamples = quality.pictureSamples;
-  world.GetLog().Info("Render quality: " + window->RendererName() + ", msaa " +
-                      std::to_string(window->Samples()) + ", scene x" + std::to_string(quality.sceneScale) +
-                      ", pictures x" + std::to_string(quality.pictureScale));
-  SdlInput input(world);
+  bool audioNow = true;
+#ifdef __EMSCRIPTEN__
+  audioNow = options.offscreen;  // the page opens its sound after the first frame (BrowserFrame)
+#endif
+  if (audioNow) {
+    app->audio = SdlAudioOutput::Install(world, log);
+    HandOverLoopingSounds(world);
+  }
+  app->scene = std::make_unique<SceneRenderer>(*app->gl, log);
+  app->scene->sceneScale = quality.sceneScale;
+  app->scene->sceneSamples = quality.msaaSamples;
+  app->scene->pictureScale = quality.pictureScale;
+  app->scene->targetSamples = quality.pictureSamples;
+  world.GetLog().Info("Render quality: " + app->window->RendererName() + ", msaa " +
+                      std::to_string(app->window->Samples()) + ", scene x" +
+                      std::to_string(quality.sceneScale) + ", pictures x" +
+                      std::to_string(quality.pictureScale));
+  app->input = std::make_unique<SdlInput>(world);
+  // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
+  // player sees there.
+  app->fitPhoneShape = true;
+  app->offscreen = options.offscreen;
 
-  std::vector<std::string> shots;
   if (script && options.offscreen) {
     script->Register("shot", ScriptRunner::Args(1, 1),
-                     [&shots](const ScriptLine& line) -> ScriptRunner::Action {
-                       return [&shots, file = line.args[0]](World&) {
-                         shots.push_back(file);  // written once this frame is drawn
+                     [shots = &app->shots](const ScriptLine& line) -> ScriptRunner::Action {
+                       return [shots, file = line.args[0]](World&) {
+                         shots->push_back(file);  // written once this frame is drawn
                          return true;
                        };
                      });
   }
 
-  // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
-  // player sees there.
-  Layout layout = Measure(*window, true);
-  Apply(world, input, *window, layout);
-  SDL_Event event;
-  auto pumpEvents = [&] {
-    while (SDL_PollEvent(&event) != 0) input.Handle(event);
-    if (auto change = input.TakePauseChange()) audio->SetAppPaused(*change);
-    layout = Measure(*window, true);
-    Apply(world, input, *window, layout);
-    input.EndEvents();
-  };
+  app->layout = Measure(*app->window, app->fitPhoneShape);
+  Apply(world, *app->input, *app->window, app->layout);
 
-  const auto drawFrame = [&] {
-    scene.Draw(world, layout.drawable, layout.viewport);
-    for (const std::string& file : shots) SaveShot(world, *window, file);
-    shots.clear();
-    // No display paces an offscreen run: finish each frame before the next is queued, or a software
-    // rasteriser keeps several in flight (and their memory).
-    if (options.offscreen) glFinish();
-    window->Swap();
-  };
+#ifdef __EMSCRIPTEN__
+  if (!options.offscreen) {
+    // The frame returns to the browser every time; main's stack is kept (the loop simulates an
+    // infinite one), and everything the frame uses is on the heap.
+    gBrowser = new BrowserLoop{std::move(app), FixedStepper(options.stepSeconds), emscripten_get_now(), false,
+                               false};
+    emscripten_set_main_loop_arg(&BrowserFrame, gBrowser, 0, 1);
+    return 0;  // not reached
+  }
+#endif
 
   if (options.offscreen) {
     // The world takes exactly the headless run's steps (seconds x fps, the script before each);
@@ -163,30 +281,25 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     const auto stepOnce = [&] {
       if (steps >= total) return true;  // the last drawn frame may bring more than is left
       if (script) script->BeforeFrame(world, static_cast<double>(steps) / fps);
-      world.Step(stepper.Dt());
       ++steps;
-      return !world.QuitDelivered() && !world.QuitRequested();
+      return app->StepOnce(stepper.Dt());
     };
     while (steps < total && !world.QuitDelivered() && !world.QuitRequested()) {
-      pumpEvents();
-      StepThenDraw(stepper, 1.0 / hz, stepOnce, drawFrame);
+      app->PumpEvents();
+      StepThenDraw(stepper, 1.0 / hz, stepOnce, [&] { app->DrawFrame(); });
     }
     world.DeliverQuitNow();
   } else {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     FixedStepper stepper(options.stepSeconds);
     Uint64 last = SDL_GetPerformanceCounter();
-    // The quit frame ran (the app-quit event saved): no more steps, nothing more drawn.
-    const auto stepOnce = [&] {
-      world.Step(stepper.Dt());
-      return !world.QuitDelivered() && !world.QuitRequested();
-    };
+    const auto stepOnce = [&] { return app->StepOnce(stepper.Dt()); };
     while (true) {
-      pumpEvents();
+      app->PumpEvents();
       const Uint64 now = SDL_GetPerformanceCounter();
       const double real = static_cast<double>(now - last) / frequency;
       last = now;
-      const int ran = StepThenDraw(stepper, real, stepOnce, drawFrame);
+      const int ran = StepThenDraw(stepper, real, stepOnce, [&] { app->DrawFrame(); });
       if (world.QuitDelivered()) break;
       if (world.QuitRequested()) {
         world.DeliverQuitNow();
@@ -195,13 +308,14 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
       // In the background, as on a phone, the game does not run: the pause is delivered by a step of
       // this frame (one is run if none was due); wait for the window to come back (or close), then go
       // on with a fresh clock.
-      if (input.Minimised()) {
+      if (app->input->Minimised()) {
         if (ran == 0 && !stepOnce()) {
           world.DeliverQuitNow();
           break;
         }
-        while (input.Minimised() && !input.QuitPosted()) {
-          if (SDL_WaitEventTimeout(&event, 250) != 0) input.Handle(event);
+        SDL_Event event;
+        while (app->input->Minimised() && !app->input->QuitPosted()) {
+          if (SDL_WaitEventTimeout(&event, 250) != 0) app->input->Handle(event);
         }
         last = SDL_GetPerformanceCounter();
         stepper.Reset();
@@ -209,11 +323,39 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     }
   }
 
-  audio->Close();  // the world outlives the device; its sounds are silent from here on
-  gl.reset();
-  window.reset();
-  SDL_Quit();
+  app->Close();
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+std::optional<glm::vec2> GameToPage(glm::vec2 gamePoint) {
+  if (!gBrowser) return std::nullopt;
+  return gBrowser->app->input->ToWindow(gamePoint);
+}
+#endif
+
 }  // namespace eng::sdl
+
+#ifdef __EMSCRIPTEN__
+// The page was hidden (1) or shown again (0). Hidden is the app's pause, delivered at once (it saves):
+// no frame runs until the page is shown again, and the clock starts afresh then.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageHidden(int hidden) {
+  using namespace eng::sdl;
+  if (!gBrowser || gBrowser->ended) return;
+  App& app = *gBrowser->app;
+  SendWindowEvent(app, hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
+  if (auto change = app.input->TakePauseChange(); change && app.audio) app.audio->SetAppPaused(*change);
+  // As a minimised window: one step delivers the pause now, since no frame comes while hidden.
+  if (hidden && !app.StepOnce(gBrowser->stepper.Dt())) QuitFromGame(*gBrowser);
+  gBrowser->last = emscripten_get_now();
+  gBrowser->stepper.Reset();
+}
+
+// The page is going away: the app-quit event now (it saves), and no frame after it.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageQuit() {
+  using namespace eng::sdl;
+  if (!gBrowser || gBrowser->ended) return;
+  gBrowser->app->world.DeliverQuitNow();
+  EndBrowserLoop(*gBrowser);
+}
+#endif

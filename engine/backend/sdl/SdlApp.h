@@ -1,6 +1,10 @@
 #pragma once
 // Runs a world in an SDL window (or offscreen), drawing it with the GL ES 3 renderer.
 //
+// Browser (emscripten, not offscreen): as the window, but the browser drives the frame
+// (emscripten_set_main_loop_arg, one call per display refresh, none while the page is hidden) and
+// RunSdlApp does not return; the page's lifecycle arrives through BrawlyardPageHidden/BrawlyardPageQuit.
+//
 // Window mode: real time accumulated into fixed steps of `stepSeconds` (a capped number per drawn
 // frame, see time/FixedStepper.h), vsync, until the app quits: closing the window
 // posts the app-quit event and the loop ends after the frame that delivers it. The game keeps a phone's
@@ -13,6 +17,8 @@
 // drawn `displayHz` times a second of game time (default: once a step), then the app-quit event. The script
 // verb `shot FILE` is registered on the runner here: it writes the frame drawn after it as a PNG (folders
 // made as needed; a file that cannot be written is one error line).
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 
 #include "sdl/RenderQuality.h"
@@ -37,5 +43,10 @@ struct SdlAppOptions {
 // Returns 0 when the run ended normally; otherwise an exit code with `error` set to one line (2 when no
 // window with an OpenGL ES 3 context can be made: "no OpenGL ES 3 context: ...").
 int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, std::string& error);
+
+#ifdef __EMSCRIPTEN__
+// In the browser, once RunSdlApp has started the page's frame: a game pixel in the canvas's CSS pixels.
+std::optional<glm::vec2> GameToPage(glm::vec2 gamePoint);
+#endif
 
 }  // namespace eng::sdl

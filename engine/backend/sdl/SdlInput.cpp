@@ -20,6 +20,10 @@ glm::vec2 SdlInput::ToGame(glm::vec2 windowPoint) const {
   return windowPoint * windowToDrawable_ - origin_;
 }
 
+glm::vec2 SdlInput::ToWindow(glm::vec2 gamePoint) const {
+  return (gamePoint + origin_) / windowToDrawable_;
+}
+
 void SdlInput::FlushMove() {
   if (pendingMove_) world_.GetInput().FeedMove(*std::exchange(pendingMove_, std::nullopt));
 }

@@ -28,6 +28,8 @@ class SdlInput {
   void SetMapping(glm::vec2 windowSize, glm::vec2 drawableSize, Rect viewport);
   // A window point (window coordinates) in game pixels.
   glm::vec2 ToGame(glm::vec2 windowPoint) const;
+  // The other way: a game pixel in window coordinates.
+  glm::vec2 ToWindow(glm::vec2 gamePoint) const;
 
   // Feeds one event to the world.
   void Handle(const SDL_Event& event);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/Numbers.h"
+#include "compat/CharConv.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ std::string Key(const char* prefix, int number, int digits) {
 // print as 1.2300000079e+20).
 double ShortestFloat(float value) {
   char text[64];
-  auto result = std::to_chars(text, text + sizeof text, value);
+  auto result = eng::ToChars(text, text + sizeof text - 1, value);
   *result.ptr = '\0';
   return std::strtod(text, nullptr);
 }

@@ -294,6 +294,28 @@ TEST_F(StoreFileTest, FailedSaveWritesNothingAndKeepsChangesForARetry) {
   EXPECT_EQ(Store::Open(path_)->Keys(), (std::vector<std::string>{"accepted", "refused"}));
 }
 
+// The commit callback is what copies the file to lasting storage in a browser: it must follow every
+// commit that wrote, and neither a save with nothing to write nor one that failed.
+TEST_F(StoreFileTest, CommitCallbackFollowsOnlySavesThatWrote) {
+  auto store = Store::Open(path_);
+  int commits = 0;
+  store->OnCommit([&] {
+    ++commits;
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);  // already on disk when it runs
+  });
+  store->SetInt("a", 1);
+  store->Save();
+  EXPECT_EQ(commits, 1);
+  store->Save();
+  EXPECT_EQ(commits, 1);
+
+  Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;");
+  store->SetInt("b", 2);
+  EXPECT_THROW(store->Save(), StoreError);
+  EXPECT_EQ(commits, 1);
+}
+
 TEST_F(StoreFileTest, OpenRefusesWhatIsNotOursAndLeavesItUntouched) {
   struct Case {
     const char* name;

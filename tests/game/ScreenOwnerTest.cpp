@@ -216,7 +216,9 @@ class ScriptedRun : public test::WorldFixture {
     record["currentEXP"] = currentEXP;
     record["mergeTimer"] = mergeTimer;
     record["lastLogin"] = eng::FormatDateTime(clock->Now() - std::chrono::seconds(secondsAway));
-    const std::string file = ::testing::TempDir() + "/screens_record.json";
+    // One file per test: ctest runs the tests of this suite side by side.
+    const std::string file = ::testing::TempDir() + "/screens_record_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     std::ofstream(file) << record.dump();
     std::ostringstream out, err;
     ASSERT_EQ(game::SaveCommand("import", file, *store, out, err), 0) << err.str();

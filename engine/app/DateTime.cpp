@@ -6,7 +6,9 @@ namespace eng {
 
 using namespace std::chrono;
 
-DateTime SystemClock::Now() const { return floor<seconds>(system_clock::now()); }
+DateTime SystemClock::Now() const {
+  return floor<seconds>(system_clock::now());
+}
 
 std::string FormatDateTime(DateTime t) {
   const auto day = floor<days>(t);

@@ -24,8 +24,8 @@ class AsyncOperation {
 struct WaitState {
   enum class Kind { None, Scaled, Real, Frame, Until };
   Kind kind = Kind::None;
-  float target = 0.f;        // Scaled/Real: time at which the wait ends
-  int64_t frame = 0;         // Frame: the frame on which the wait began
+  float target = 0.f;  // Scaled/Real: time at which the wait ends
+  int64_t frame = 0;   // Frame: the frame on which the wait began
   std::function<bool()> until;
 };
 
@@ -86,11 +86,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Wait this many seconds of scaled game time.
-inline detail::WaitAwaiter WaitSeconds(float s) { return {{WaitState::Kind::Scaled, s, 0, {}}}; }
+inline detail::WaitAwaiter WaitSeconds(float s) {
+  return {{WaitState::Kind::Scaled, s, 0, {}}};
+}
 // Wait this many seconds of real time (ignores the time scale).
-inline detail::WaitAwaiter WaitRealSeconds(float s) { return {{WaitState::Kind::Real, s, 0, {}}}; }
+inline detail::WaitAwaiter WaitRealSeconds(float s) {
+  return {{WaitState::Kind::Real, s, 0, {}}};
+}
 // Resume on the next frame.
-inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::Frame, 0.f, 0, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {{WaitState::Kind::Frame, 0.f, 0, {}}};
+}
 // Resume on the first frame (from the next one on) on which the condition holds.
 // g++ 12 may destroy a lambda written inside a co_await expression twice: when the lambda captures
 // an owning value (a shared_ptr), make the awaiter first (`auto wait = WaitUntil(...); co_await

@@ -11,9 +11,8 @@
 namespace game {
 
 void RegisterScenes(eng::World& world) {
-  world.RegisterScene(kStartScene, kStartSceneName, [](eng::SceneBuilder& b) {
-    b.Stage([](eng::World& w) { BuildStartScene(w); });
-  });
+  world.RegisterScene(kStartScene, kStartSceneName,
+                      [](eng::SceneBuilder& b) { b.Stage([](eng::World& w) { BuildStartScene(w); }); });
   world.RegisterScene(kPlaygroundScene, kPlaygroundSceneName, [](eng::SceneBuilder& b) {
     auto refs = std::make_shared<SceneRefs>();
     b.Stage([refs](eng::World& w) { BuildGameManager(w, *refs); });

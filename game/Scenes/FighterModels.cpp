@@ -41,7 +41,8 @@ void Headgear(eng::SceneObject& root, std::string_view kind, glm::vec4 trunks) {
   } else if (kind == "crown") {
     Part(root, "Crown", "cylinder", kGold, {0.5f, 0.16f, 0.5f}, {0.f, 1.5f, 0.f});
     for (int i = 0; i < 3; ++i)
-      Part(root, "CrownPoint", "cone", kGold, {0.1f, 0.16f, 0.1f}, {-0.16f + 0.16f * i, 1.64f, 0.16f});
+      Part(root, "CrownPoint", "cone", kGold, {0.1f, 0.16f, 0.1f},
+           {-0.16f + 0.16f * static_cast<float>(i), 1.64f, 0.16f});
   }
 }
 
@@ -53,8 +54,9 @@ void Belt(eng::SceneObject& root, std::string_view kind) {
        {0.f, 0.52f, 0.2f});
   if (kind == "jewelled")
     for (int i = 0; i < 3; ++i)
-      Part(root, "Jewel", "sphere", glm::vec4(0.2f + 0.35f * i, 0.3f, 0.9f - 0.3f * i, 1.f), glm::vec3(0.06f),
-           {-0.06f + 0.06f * i, 0.52f, 0.23f});
+      Part(root, "Jewel", "sphere",
+           glm::vec4(0.2f + 0.35f * static_cast<float>(i), 0.3f, 0.9f - 0.3f * static_cast<float>(i), 1.f),
+           glm::vec3(0.06f), {-0.06f + 0.06f * static_cast<float>(i), 0.52f, 0.23f});
 }
 
 void Accessory(eng::SceneObject& root, std::string_view kind, const FighterLook& look) {

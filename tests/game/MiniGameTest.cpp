@@ -119,7 +119,7 @@ TEST_F(SpeedBagRound, ScoresTapsInRhythmAndPaysOnceAtTheEnd) {
   EXPECT_EQ(game->Score(), 0);
   // Ten taps on the beat: 3 each, and the tenth in a row adds the streak bonus.
   for (int beat = 1; beat <= 10; ++beat) {
-    RunTo(beat * SpeedBagNew::kBeatSeconds - 1.f / 128.f);
+    RunTo(static_cast<float>(beat) * SpeedBagNew::kBeatSeconds - 1.f / 128.f);
     TapBag();
   }
   EXPECT_EQ(game->Score(), 10 * 3 + SpeedBagNew::kStreakBonus);

@@ -246,7 +246,7 @@ TEST_F(PlaygroundMonster, HeldFighterStaysWithinTheFieldAndOutsideItReturns) {
   world->GetInput().FeedPress(start);
   Step(1);
   for (int i = 1; i <= 6; ++i) {
-    world->GetInput().FeedMove(start + (below - start) * (i / 6.f));
+    world->GetInput().FeedMove(start + (below - start) * (static_cast<float>(i) / 6.f));
     Step(1);
   }
   const glm::vec3 held = FighterOn(5)->Object().Position();

@@ -139,13 +139,13 @@ TEST_F(LoadSequence, PanelRampThenRealProgressThenTheSwitch) {
     }
   }
   ASSERT_GE(runs.size(), 11u);
-  EXPECT_GE(runs[0].frames * kDt, 1.1f);
-  EXPECT_LT(runs[0].frames * kDt, 1.15f);
+  EXPECT_GE(static_cast<float>(runs[0].frames) * kDt, 1.1f);
+  EXPECT_LT(static_cast<float>(runs[0].frames) * kDt, 1.15f);
   for (int i = 0; i < 10; ++i) {
     EXPECT_NEAR(runs[i].fill, 0.04f * static_cast<float>(i), 1e-6f) << i;
     EXPECT_EQ(runs[i].text, std::to_string(4 * i) + "%") << i;
     if (i > 0) {
-      EXPECT_NEAR(runs[i].frames * kDt, 0.1f, kDt) << i;
+      EXPECT_NEAR(static_cast<float>(runs[i].frames) * kDt, 0.1f, kDt) << i;
     }
   }
   int loadingFrames = 0;
@@ -249,7 +249,7 @@ TEST_F(SceneFlowUi, OfflinePanelDoesNotCoverThePlaygroundAndRetryStoresPlayTimeS
   auto* watcher = world->Find("NoInternet")->Get<NoInternetNew>();
   EXPECT_TRUE(watcher->PanelShown());
   // The strip takes presses on its button only: the field under it is still reachable.
-  EXPECT_EQ(eng::RaycastUi(*world, {world->GetScreen().width * 0.25f, 30.f}), nullptr);
+  EXPECT_EQ(eng::RaycastUi(*world, {static_cast<float>(world->GetScreen().width) * 0.25f, 30.f}), nullptr);
   EXPECT_TRUE(eng::ClickByName(*world, "HomeButton")) << eng::ClickByName(*world, "HomeButton").error;
 
   const uint64_t managerBefore = world->Find("GameManager")->Id();

@@ -292,7 +292,7 @@ TEST_F(Screens, EveryBattleLeadsBackToTheFieldAndTheCameraTurnsOnlyBeforeAFight)
   world->GetInput().FeedPress({100.f, 500.f});
   Step(1);
   for (int i = 1; i <= 8; ++i) {
-    world->GetInput().FeedMove({100.f + 40.f * i, 500.f});
+    world->GetInput().FeedMove({100.f + 40.f * static_cast<float>(i), 500.f});
     Step(1);
   }
   world->GetInput().FeedRelease();

@@ -239,8 +239,9 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
     if (camera->targetTexture) {
       const RenderTexture& tex = *camera->targetTexture;
       const float k = std::clamp(pictureScale, 0.1f, 1.f);
-      const glm::ivec2 size{std::clamp(static_cast<int>(std::lround(tex.width * k)), 1, 4096),
-                            std::clamp(static_cast<int>(std::lround(tex.height * k)), 1, 4096)};
+      const glm::ivec2 size{
+          std::clamp(static_cast<int>(std::lround(static_cast<float>(tex.width) * k)), 1, 4096),
+          std::clamp(static_cast<int>(std::lround(static_cast<float>(tex.height) * k)), 1, 4096)};
       TargetEntry& entry = targets_[tex.name];
       if (!entry.target.Valid() || entry.size != size) {
         gl_.Flush();  // queued UI may sample the picture replaced here

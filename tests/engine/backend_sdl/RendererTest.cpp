@@ -403,7 +403,7 @@ TEST_F(SdlRendererTest, UiQuadsShareADrawUntilTheTextureChanges) {
   const Texture a = Texture::FromRgba(4, 4, white.data());
   const Texture b = Texture::FromRgba(4, 4, blue.data());
   renderer_->BeginFrame(size_.x, size_.y, kBlack);
-  for (int i = 0; i < 10; ++i) renderer_->DrawRect({10.f * i, 10, 8, 8}, kGreen, 2);
+  for (int i = 0; i < 10; ++i) renderer_->DrawRect({10.f * static_cast<float>(i), 10, 8, 8}, kGreen, 2);
   renderer_->DrawImage(a, {100, 100, 100, 100}, kRed);  // textured, joins the panels
   renderer_->DrawRect({150, 150, 100, 100}, kGreen);    // over the image
   renderer_->DrawImage(a, {300, 100, 50, 50});
@@ -701,8 +701,8 @@ void DrawDemo(GlRenderer& r, int w, int h, const RenderTarget& showroom, const D
   auto cloud = [&](glm::vec3 c, float size) {
     for (int k = 0; k < 4; ++k) {
       const float dx = (static_cast<float>(k) - 1.5f) * size * 0.33f;
-      clouds.push_back({c + glm::vec3(dx, (k % 2) * size * 0.12f, 0.f), size * (k % 3 == 0 ? 0.8f : 1.f),
-                        Rgb(0xFFFFFF, 0.8f)});
+      clouds.push_back({c + glm::vec3(dx, static_cast<float>(k % 2) * size * 0.12f, 0.f),
+                        size * (k % 3 == 0 ? 0.8f : 1.f), Rgb(0xFFFFFF, 0.8f)});
     }
   };
   cloud({-3.6f, -2.2f, 3.6f}, 2.4f);

@@ -387,6 +387,74 @@ BattleButtonNew& BuildBattleButton(eng::World& world, SceneRefs& refs, eng::Scen
   return battleButton;
 }
 
+// The battle's behaviours, wired to each other once all of them exist.
+struct BattleParts {
+  BattleFieldNew& bf;
+  BattleButtonNew& battleButton;
+  AttackButtonNew& atk;
+  CancelButtonNew& cancel;
+  WinScreenNew& win;
+  LoseScreenNew& lose;
+  HPNew& hp;
+  RotateBattleCamNew& rotate;
+  PlaygroundUINew& swap;
+};
+
+void WireBattle(const BattleParts& p, GameValuesNew* values) {
+  auto& [bf, battleButton, atk, cancel, win, lose, hp, rotate, swap] = p;
+  bf.battleButton = &battleButton;
+  bf.attackButton = &atk;
+  bf.winScreen = &win;
+  atk.battlefield = &bf;
+  atk.cancelButton = &cancel;
+  atk.winScreen = &win;
+  cancel.bf_btn = &battleButton;
+  cancel.btn_atk = &atk;
+  cancel.bf = &bf;
+  hp.winScreen = &win;
+  hp.cancelButton = &cancel;
+  hp.attackButton = &atk;
+  win.battlefield = &bf;
+  lose.battlefield = &bf;
+  lose.cancelButton = &cancel;
+  win.cancelButton = &cancel;
+  cancel.winScreen = &win;
+  rotate.winScreen = &win;
+  swap.battleBtn = &battleButton;
+  swap.loseScreen = &lose;
+  swap.cancelButton = &cancel;
+  swap.gameValues = values;
+  swap.attackButton = &atk;
+}
+
+// The battle's screens, in the owner of what covers the field.
+void RegisterBattleScreens(SceneRefs& refs, eng::SceneObject& ui, const BattleParts& p) {
+  ScreenOwner* screens = ScreensOf(refs);
+  if (!screens) return;
+  CancelButtonNew& cancel = p.cancel;
+  WinScreenNew& win = p.win;
+  LoseScreenNew& lose = p.lose;
+  eng::SceneObject& winPanel = *win.Object().Child(0);
+  // The battle covers the field; before its fight the back key returns to the field, as Back does.
+  screens->Register("Battle", &ui, ScreenLayer::Battle).OnBack([&cancel] {
+    if (!cancel.Shown()) return false;
+    cancel.OnClick();
+    return true;
+  });
+  // A win is on screen from the knock-out on (its panel follows 1.5 s later) until it is collected.
+  screens->Register("Win", &winPanel)
+      .OpenWhen([&win, &winPanel] { return win.Pending() || winPanel.ActiveInHierarchy(); })
+      .OnBack([&win, &winPanel] {
+        if (!winPanel.ActiveInHierarchy()) return false;
+        win.CollectAndLeave();
+        return true;
+      });
+  screens->Register("Lose", lose.Object().Child(0)).OnBack([&lose] {
+    lose.GetX3Coin();
+    return true;
+  });
+}
+
 }  // namespace
 
 void BuildBattle(eng::World& world, SceneRefs& refs) {
@@ -430,57 +498,15 @@ void BuildBattle(eng::World& world, SceneRefs& refs) {
   swap.playgroundUI = entryParent;
   swap.battleUI = &ui;
 
-  // Wiring of the subjects.
-  bf.battleButton = &battleButton;
-  bf.attackButton = &atk;
-  bf.winScreen = &win;
-  atk.battlefield = &bf;
-  atk.cancelButton = &cancel;
-  atk.winScreen = &win;
-  cancel.bf_btn = &battleButton;
-  cancel.btn_atk = &atk;
-  cancel.bf = &bf;
-  hp.winScreen = &win;
-  hp.cancelButton = &cancel;
-  hp.attackButton = &atk;
-  win.battlefield = &bf;
-  lose.battlefield = &bf;
-  lose.cancelButton = &cancel;
-  win.cancelButton = &cancel;
-  cancel.winScreen = &win;
-  rotate.winScreen = &win;
-  swap.battleBtn = &battleButton;
-  swap.loseScreen = &lose;
-  swap.cancelButton = &cancel;
-  swap.gameValues = values;
-  swap.attackButton = &atk;
+  const BattleParts parts{bf, battleButton, atk, cancel, win, lose, hp, rotate, swap};
+  WireBattle(parts, values);
 
   refs.battleUI = &ui;
   if (values) {
     values->battleUI = &ui;
     if (!values->playgroundUI) values->playgroundUI = refs.playgroundUI;
   }
-  if (ScreenOwner* screens = ScreensOf(refs)) {
-    eng::SceneObject& winPanel = *win.Object().Child(0);
-    // The battle covers the field; before its fight the back key returns to the field, as Back does.
-    screens->Register("Battle", &ui, ScreenLayer::Battle).OnBack([&cancel] {
-      if (!cancel.Shown()) return false;
-      cancel.OnClick();
-      return true;
-    });
-    // A win is on screen from the knock-out on (its panel follows 1.5 s later) until it is collected.
-    screens->Register("Win", &winPanel)
-        .OpenWhen([&win, &winPanel] { return win.Pending() || winPanel.ActiveInHierarchy(); })
-        .OnBack([&win, &winPanel] {
-          if (!winPanel.ActiveInHierarchy()) return false;
-          win.CollectAndLeave();
-          return true;
-        });
-    screens->Register("Lose", lose.Object().Child(0)).OnBack([&lose] {
-      lose.GetX3Coin();
-      return true;
-    });
-  }
+  RegisterBattleScreens(refs, ui, parts);
 }
 
 }  // namespace game

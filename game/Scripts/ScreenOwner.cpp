@@ -54,28 +54,28 @@ ScreenSpec& ScreenSpec::Raises(eng::Canvas* own) {
 
 ScreenSpec& ScreenOwner::Register(std::string name, eng::SceneObject* root, ScreenLayer layer) {
   Entry e;
-  e.spec.name = std::move(name);
-  e.spec.root = root;
-  e.spec.layer = layer;
+  e.screen.name = std::move(name);
+  e.screen.root = root;
+  e.screen.layer = layer;
   e.rootId = root ? root->Id() : 0;
   // A screen registered twice keeps one entry (the later description).
   for (Entry& old : entries_)
-    if (old.spec.name == e.spec.name) {
+    if (old.screen.name == e.screen.name) {
       old = std::move(e);
-      return old.spec;
+      return old.screen;
     }
   entries_.push_back(std::move(e));
-  return entries_.back().spec;
+  return entries_.back().screen;
 }
 
 bool ScreenOwner::Evaluate(const Entry& e) const {
-  if (e.spec.isOpen) return e.spec.isOpen();
-  if (!e.spec.root || !GetWorld().IsAlive(e.rootId)) return false;
-  return e.spec.root->ActiveInHierarchy();
+  if (e.screen.isOpen) return e.screen.isOpen();
+  if (!e.screen.root || !GetWorld().IsAlive(e.rootId)) return false;
+  return e.screen.root->ActiveInHierarchy();
 }
 
 bool ScreenOwner::Above(const Entry& a, const Entry& b) const {
-  if (a.spec.layer != b.spec.layer) return a.spec.layer > b.spec.layer;
+  if (a.screen.layer != b.screen.layer) return a.screen.layer > b.screen.layer;
   return a.openedAt > b.openedAt;
 }
 
@@ -95,18 +95,18 @@ void ScreenOwner::Sync() {
   // Canvases in stacking order: each open screen's own canvas draws over every open one under it.
   std::vector<Entry*> stack;
   for (Entry& e : entries_) {
-    if (!e.spec.canvas) continue;
+    if (!e.screen.canvas) continue;
     if (e.open)
       stack.push_back(&e);
     else
-      e.spec.canvas->sortOrder = e.spec.canvasSortOrder;
+      e.screen.canvas->sortOrder = e.screen.canvasSortOrder;
   }
   std::sort(stack.begin(), stack.end(), [this](const Entry* a, const Entry* b) { return Above(*b, *a); });
   int floor = 0;
   bool first = true;
   for (Entry* e : stack) {
-    const int order = first ? e->spec.canvasSortOrder : std::max(e->spec.canvasSortOrder, floor + 1);
-    e->spec.canvas->sortOrder = order;
+    const int order = first ? e->screen.canvasSortOrder : std::max(e->screen.canvasSortOrder, floor + 1);
+    e->screen.canvas->sortOrder = order;
     floor = first ? order : std::max(floor, order);
     first = false;
   }
@@ -116,14 +116,14 @@ void ScreenOwner::Sync() {
 
 bool ScreenOwner::IsOpen(std::string_view name) {
   for (const Entry& e : entries_)
-    if (e.spec.name == name) return Evaluate(e);
+    if (e.screen.name == name) return Evaluate(e);
   return false;
 }
 
 std::string ScreenOwner::Topmost() {
   Sync();
   const Entry* top = Top();
-  return top ? top->spec.name : std::string();
+  return top ? top->screen.name : std::string();
 }
 
 bool ScreenOwner::FieldFree() {
@@ -138,7 +138,7 @@ bool ScreenOwner::Draggable() {
   bool battle = false;
   for (const Entry& e : entries_) {
     if (!Evaluate(e)) continue;
-    if (e.spec.layer != ScreenLayer::Battle) return false;
+    if (e.screen.layer != ScreenLayer::Battle) return false;
     battle = true;
   }
   return !battle || !fightBegun_;
@@ -149,7 +149,7 @@ bool ScreenOwner::BattleReady() {
   bool battle = false;
   for (const Entry& e : entries_) {
     if (!Evaluate(e)) continue;
-    if (e.spec.layer != ScreenLayer::Battle) return false;
+    if (e.screen.layer != ScreenLayer::Battle) return false;
     battle = true;
   }
   return battle;
@@ -158,7 +158,7 @@ bool ScreenOwner::BattleReady() {
 bool ScreenOwner::StripCovered() {
   if (FullScreenAdShowing()) return true;
   for (const Entry& e : entries_)
-    if (e.spec.layer != ScreenLayer::Battle && Evaluate(e)) return true;
+    if (e.screen.layer != ScreenLayer::Battle && Evaluate(e)) return true;
   return false;
 }
 
@@ -166,8 +166,8 @@ bool ScreenOwner::Back() {
   if (FullScreenAdShowing()) return true;  // the ad has the screen; nothing opens behind it
   Sync();
   const Entry* top = Top();
-  if (!top || !top->spec.back) return false;
-  const bool handled = top->spec.back();
+  if (!top || !top->screen.back) return false;
+  const bool handled = top->screen.back();
   Sync();
   return handled;
 }

@@ -95,7 +95,7 @@ class ScreenOwner : public eng::Behaviour {
 
  private:
   struct Entry {
-    ScreenSpec spec;
+    ScreenSpec screen;
     uint64_t rootId = 0;
     bool open = false;
     long openedAt = 0;  // order of opening; later is higher

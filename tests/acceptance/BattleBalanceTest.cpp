@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BattleFieldNew.h"
+#include "BattleSceneFixture.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
 #include "LoseReward.h"
@@ -23,33 +24,8 @@ namespace {
 
 enum class Outcome { Won, Lost, None };
 
-class BattleBalance : public test::WorldFixture {
+class BattleBalance : public test::BattleSceneFixture {
  protected:
-  void SetUp() override {
-    eng::InstallUi(*world);
-    game::Install(*world, game::LaunchConfig{});
-    world->RegisterScene(7, "BattleBalance", [](eng::SceneBuilder& b) {
-      auto refs = std::make_shared<game::SceneRefs>();
-      b.Stage([refs](eng::World& w) { game::BuildGameManager(w, *refs); });
-      b.Stage([refs](eng::World& w) { game::BuildPlayground(w, *refs); });
-      b.Stage([refs](eng::World& w) { game::BuildBattle(w, *refs); });
-    });
-    world->LoadScene(7);
-    Step(3);
-  }
-  bool Click(const std::string& name) {
-    const eng::ClickPoint at = eng::ClickByName(*world, name);
-    if (!at) return false;
-    world->GetInput().FeedPress(*at.centre);
-    Step();
-    world->GetInput().FeedRelease();
-    Step();
-    return true;
-  }
-  bool Shown(const char* name) {
-    auto* o = world->FindAnyState(name);
-    return o && o->ActiveInHierarchy();
-  }
   // Battle `battle` fought by a strongest fighter of `allyLevel`, tapping 8 times a second or never.
   Outcome Fight(int battle, int allyLevel, bool tap) {
     MonsterCollectionsNew::instance->highestMonsterLevel = allyLevel;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BattleFieldNew.h"
+#include "BattleSceneFixture.h"
 #include "GameApp.h"
 #include "GameValuesNew.h"
 #include "Scenes/BattleScene.h"
@@ -18,35 +19,7 @@
 
 namespace {
 
-class BattleAcceptance : public test::WorldFixture {
- protected:
-  void SetUp() override {
-    eng::InstallUi(*world);
-    game::Install(*world, game::LaunchConfig{});
-    world->RegisterScene(7, "BattleAcceptance", [](eng::SceneBuilder& b) {
-      auto refs = std::make_shared<game::SceneRefs>();
-      b.Stage([refs](eng::World& w) { game::BuildGameManager(w, *refs); });
-      b.Stage([refs](eng::World& w) { game::BuildPlayground(w, *refs); });
-      b.Stage([refs](eng::World& w) { game::BuildBattle(w, *refs); });
-    });
-    world->LoadScene(7);
-    Step(3);
-  }
-  // Press and release at the button's centre, as the script verb `click` does.
-  bool Click(const std::string& name) {
-    const eng::ClickPoint at = eng::ClickByName(*world, name);
-    if (!at) return false;
-    world->GetInput().FeedPress(*at.centre);
-    Step();
-    world->GetInput().FeedRelease();
-    Step();
-    return true;
-  }
-  bool Shown(const char* name) {
-    auto* o = world->FindAnyState(name);
-    return o && o->ActiveInHierarchy();
-  }
-};
+class BattleAcceptance : public test::BattleSceneFixture {};
 
 TEST_F(BattleAcceptance, ClickedBattleEndsInAResultScreenAndCollects) {
   ASSERT_TRUE(Click("BattleButton")) << eng::ClickByName(*world, "BattleButton").error;

@@ -1,7 +1,9 @@
 // The real binary, killed with SIGKILL at random (seeded) moments of runs that save every frame. After
 // each kill the store passes integrity_check, `save show` reads it, and the record on disk is one the
 // run committed: its mini-game timer went down by exactly one frame per save, with every save the log
-// reported on disk.
+// reported on disk. A kill is aimed by the run's own log (after a random number of its saves, plus a
+// random pause shorter than a save), not by the clock, so it lands amid saves on a fast or a loaded
+// machine alike.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,6 +34,8 @@ namespace fs = std::filesystem;
 constexpr int kFps = 64;   // a frame's 1/64 s is exact in float, so timers step exactly
 constexpr int kLanes = 4;  // data folders killed side by side
 constexpr int kRoundsPerLane = 50;
+constexpr int kFrames = 4 * kFps;        // a run saves on each of its frames
+constexpr int kMaxSavesBeforeKill = 32;  // far fewer than a run makes, so the kill comes before its end
 
 // Starts the binary with stdout and stderr discarded; returns its pid.
 pid_t Start(const std::vector<std::string>& args) {
@@ -83,13 +87,13 @@ float ShownTimer(const std::string& dir) {
 // Kills that came after a run's first save and before its last one.
 std::atomic<int> killsAmidSaves{0};
 
-// Waits until the run has logged its first save, or has ended (then its status is in *status).
+// Waits until the run has logged `saves` saves, or has ended (then its status is in *status).
 // Returns whether it is still running.
-bool WaitForFirstSave(pid_t pid, const std::string& log, int* status) {
+bool WaitForSaves(pid_t pid, const std::string& log, int saves, int* status) {
   for (;;) {
     if (waitpid(pid, status, WNOHANG) == pid) return false;
-    if (test::ReadFile(log).find("Game saved") != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (Count(test::ReadFile(log), "Game saved") >= saves) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 }
 
@@ -98,34 +102,31 @@ void KillLane(const test::TempDir& root, int lane) {
   fs::create_directory(dir);
   const std::string script = root / "every-frame.script";
   auto run = [&](const std::string& log) {
-    return Start({"--headless", "--seconds", "0.25", "--fps", std::to_string(kFps), "--seed", "7",
-                  "--data-dir", dir, "--script", script, "--log", log});
+    return Start({"--headless", "--seconds", std::to_string(kFrames / kFps), "--fps", std::to_string(kFps),
+                  "--seed", "7", "--data-dir", dir, "--script", script, "--log", log});
   };
-  // A whole run first, so every killed run starts from a loaded game. It also measures how long a run
-  // saves, from its first save to its end, under the load this machine has now.
-  std::chrono::microseconds saving{0};
+  // A whole run first, so every killed run starts from a loaded game.
   {
     const pid_t pid = run(dir + "/first.log");
+    ASSERT_GT(pid, 0);
     int status = 0;
-    const bool running = WaitForFirstSave(pid, dir + "/first.log", &status);
-    const auto firstSave = std::chrono::steady_clock::now();
-    if (running) waitpid(pid, &status, 0);
-    saving =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - firstSave);
+    waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   float before = ShownTimer(dir);
   ASSERT_FALSE(std::isnan(before));
   std::mt19937 random(1234u + static_cast<unsigned>(lane));
-  // A moment anywhere in the saving part of a run, counted from its first save.
-  std::uniform_int_distribution<long> moment(0, saving.count());
+  std::uniform_int_distribution<int> savesBeforeKill(1, kMaxSavesBeforeKill);
+  std::uniform_int_distribution<int> pauseUs(0, 500);
   for (int round = 0; round < kRoundsPerLane; ++round) {
     const std::string log = dir + "/round" + std::to_string(round) + ".log";
     const pid_t pid = run(log);
     ASSERT_GT(pid, 0);
     int status = 0;
-    if (WaitForFirstSave(pid, log, &status)) {
-      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    const int savesFirst = savesBeforeKill(random);
+    const int pause = pauseUs(random);
+    if (WaitForSaves(pid, log, savesFirst, &status)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(pause));
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
@@ -151,13 +152,14 @@ void KillLane(const test::TempDir& root, int lane) {
 TEST(KillTest, TwoHundredKillsDuringSavesLeaveACommittedRecord) {
   test::TempDir root;
   std::string script;
-  for (int frame = 0; frame < kFps; ++frame) script += std::to_string(frame / double(kFps)) + " focus-lost\n";
+  for (int frame = 0; frame < kFrames; ++frame)
+    script += std::to_string(frame / double(kFps)) + " focus-lost\n";
   test::WriteFile(root / "every-frame.script", script);
 
   std::vector<std::thread> lanes;
   for (int lane = 0; lane < kLanes; ++lane) lanes.emplace_back(KillLane, std::cref(root), lane);
   for (std::thread& t : lanes) t.join();
-  // Most kills land while a run saves, not after it ended.
+  // Most kills land while a run saves, not after it ended: a check that the aim above works.
   EXPECT_GE(killsAmidSaves.load(), kLanes * kRoundsPerLane / 4);
 }
 

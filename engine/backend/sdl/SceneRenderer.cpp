@@ -323,7 +323,9 @@ void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture,
   lod.focal = static_cast<float>(picture.y) * 0.5f /
               std::tan(glm::radians(std::clamp(std::isfinite(camera.fieldOfView) ? camera.fieldOfView : 60.f,
                                                1.f, 179.f)) *
-                       0.5f);
+                       0.5f) *
+              std::clamp(meshDetail, 0.1f, 1.f);
+  lod.tiny = meshDetail < 0.999f;
   for (MeshRenderer* r : frame.renderers) {
     if (!camera.Sees(r->Object().layer)) continue;
     seen.push_back(r);
@@ -374,9 +376,9 @@ int SceneRenderer::DetailTier(const glm::mat4& base, glm::vec3 size, const Lod& 
   float radius = 0.f;
   for (int i = 0; i < 3; ++i) radius = std::max(radius, glm::length(glm::vec3(base[i])) * size[i] * 0.5f);
   const float depth = -(lod.view * base[3]).z;
-  if (!(depth > 1e-3f)) return 2;
+  if (!(depth > 1e-3f)) return 3;
   const float px = radius * lod.focal / depth;
-  return px < 8.f ? 0 : px < 40.f ? 1 : 2;
+  return px < 8.f ? (lod.tiny ? 0 : 1) : px < 40.f ? 2 : 3;
 }
 
 bool SceneRenderer::Resolve(const MeshRenderer& r, const Lod& lod, DrawItem& item) {
@@ -394,12 +396,13 @@ bool SceneRenderer::Resolve(const MeshRenderer& r, const Lod& lod, DrawItem& ite
   const bool sized = sizedMeshes_ < kMaxSizedMeshes;
   // Segments per detail tier: far and small parts need far fewer vertices than a face filling the screen.
   const int tier = DetailTier(base, a, lod);
-  static constexpr int kSlices[3] = {12, 20, 32};
-  static constexpr int kStacks[3] = {8, 12, 20};
-  static constexpr int kCapStacks[3] = {6, 10, 16};
-  static constexpr int kRingSegments[3] = {16, 28, 40};
-  static constexpr int kTubeSegments[3] = {8, 12, 16};
-  static constexpr int kRounding[3] = {2, 3, 4};
+  // Tier 0 (tiny) only below full detail.
+  static constexpr int kSlices[4] = {8, 12, 20, 32};
+  static constexpr int kStacks[4] = {6, 8, 12, 20};
+  static constexpr int kCapStacks[4] = {4, 6, 10, 16};
+  static constexpr int kRingSegments[4] = {10, 16, 28, 40};
+  static constexpr int kTubeSegments[4] = {6, 8, 12, 16};
+  static constexpr int kRounding[4] = {1, 2, 3, 4};
   const float t = static_cast<float>(tier);
 
   if (r.mesh == "roundedBox" && sized) {

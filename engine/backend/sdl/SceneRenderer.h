@@ -92,6 +92,9 @@ class SceneRenderer {
   // sceneSamples multisampling), shown stretched over the viewport; the UI stays at full resolution.
   float sceneScale = 1.f;
   int sceneSamples = 0;
+  // Round primitives get their segments by the size they are seen at; below 1 (0.1 at least) they
+  // must be seen this much larger for each step up, so small parts take fewer triangles.
+  float meshDetail = 1.f;
 
  private:
   struct Frame;
@@ -114,6 +117,7 @@ class SceneRenderer {
   struct Lod {
     glm::mat4 view{1.f};
     float focal = 1.f;  // pixels per world unit at a distance of one unit
+    bool tiny = false;  // the coarsest tier, for parts seen small, is allowed
   };
   static int DetailTier(const glm::mat4& base, glm::vec3 size, const Lod& lod);
   bool Resolve(const MeshRenderer& renderer, const Lod& lod, DrawItem& item);

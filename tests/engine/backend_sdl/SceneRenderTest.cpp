@@ -198,6 +198,29 @@ TEST_F(SceneRenderTest, SizedPrimitivesAndUnknownKeysDrawWithOneLogLine) {
   EXPECT_GT(s.Count(kW / 2, kH / 2, kW, kH * 3 / 4, Reddish), 400);
 }
 
+// Below full detail a round part must be seen larger for each step up in segments, and the smallest
+// get a coarser mesh than full detail ever uses; they still draw.
+TEST_F(SceneRenderTest, LowerMeshDetailGivesSmallPartsFewerTriangles) {
+  MakeCamera({0.f, 0.f, -6.f});
+  MakeMesh("sphere", {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(0.2f));  // about 14 px across
+  MakeMesh("sphere", {2.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(2.f));   // about 140 px across
+  auto indices = [&](const char* key) {
+    const Mesh* m = gl_->Meshes().Find(key);
+    return m ? m->IndexCount() : 0;
+  };
+  EXPECT_GT(Render().Count(0, 0, kW, kH, Reddish), 0);
+  EXPECT_GT(indices("sphere|1"), 0) << "the small sphere at full detail";
+  EXPECT_GT(indices("sphere|3"), 0) << "the large one";
+  EXPECT_EQ(indices("sphere|0"), 0) << "the tiny tier is for lower detail only";
+
+  scene_->meshDetail = 0.4f;
+  const Shot low = Render();
+  EXPECT_GT(indices("sphere|0"), 0);
+  EXPECT_LT(indices("sphere|0"), indices("sphere|1"));
+  EXPECT_GT(indices("sphere|2"), 0) << "the large one steps down once";
+  EXPECT_GT(low.Count(kW / 2 - 20, kH / 2 - 20, kW / 2 + 20, kH / 2 + 20, Reddish), 20);
+}
+
 TEST_F(SceneRenderTest, TargetCameraIsShownByItsCanvasImage) {
   const int canvasCam = 10;
   auto& main = MakeCamera({0.f, 0.f, -5.f});

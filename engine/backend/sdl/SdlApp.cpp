@@ -110,7 +110,10 @@ struct App {
     // rasteriser keeps several in flight (and their memory).
     if (offscreen) glFinish();
     window->Swap();
+    if (!firstFrameShown) world.GetLog().Info("First frame shown");  // start-up ends here
+    firstFrameShown = true;
   }
+  bool firstFrameShown = false;
   // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
   bool StepOnce(float dt) {
     world.Step(dt);

@@ -79,7 +79,7 @@ Font::Font(std::string path, LogFn log) : path_(std::move(path)), log_(std::move
 }
 
 Font::~Font() {
-  for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+  for (auto& entry : fonts_) TTF_CloseFont(entry.second.font);
   fonts_.clear();
   if (ttfInit_) TTF_Quit();
 }
@@ -97,12 +97,22 @@ TTF_Font* Font::At(int pixelSize, int outlinePx) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   outlinePx = std::clamp(outlinePx, 0, 32);
   const auto key = std::make_pair(pixelSize, outlinePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
   TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
   if (font == nullptr) return nullptr;
   TTF_SetFontOutline(font, outlinePx);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_.emplace(key, font);
+  if (fonts_.size() >= kOpenSizes) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_.emplace(key, Open{font, ++uses_});
   return font;
 }
 

@@ -65,15 +65,16 @@ class RenderCache {
   // The samples, rendered here when nobody has claimed them, else waited for.
   const std::vector<std::int16_t>& Rendered(const RecipePtr& recipe) {
     std::unique_lock<std::mutex> lock(mutex_);
-    auto [it, claimed] = entries_.try_emplace(recipe.get());
-    if (claimed) {
-      it->second.recipe = recipe;
+    const auto claim = entries_.try_emplace(recipe.get());
+    Entry& entry = claim.first->second;
+    if (claim.second) {
+      entry.recipe = recipe;
       lock.unlock();
-      Render(it->second);
-      return it->second.pcm;
+      Render(entry);
+      return entry.pcm;
     }
-    done_.wait(lock, [&] { return it->second.ready; });
-    return it->second.pcm;
+    done_.wait(lock, [&entry] { return entry.ready; });
+    return entry.pcm;
   }
 
   // Claims the recipes nobody claimed and renders them on a worker, shortest first.

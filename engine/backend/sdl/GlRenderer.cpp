@@ -1139,7 +1139,17 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
 
 glm::vec2 GlRenderer::MeasureText(std::string_view utf8, float pixelSize) {
   if (!(pixelSize > 0.f)) return {0.f, 0.f};
-  return glm::vec2(font_->Measure(utf8, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512)));
+  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
+  // Texts are measured every frame (to fit and place them) and mostly stay the same: laying them out
+  // again each time costs more than the rest of their drawing.
+  std::string key(utf8);
+  key.push_back('\0');
+  key += std::to_string(size);
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+  if (measured_.size() >= kMeasuredCapacity) measured_.clear();
+  const glm::vec2 box(font_->Measure(utf8, size));
+  measured_.emplace(std::move(key), box);
+  return box;
 }
 
 }  // namespace eng::sdl

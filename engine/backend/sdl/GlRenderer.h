@@ -282,6 +282,8 @@ class GlRenderer {
   std::size_t openPage_ = 0;      // the page new texts go into
   std::list<TextEntry> textLru_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  static constexpr std::size_t kMeasuredCapacity = 4096;  // emptied when full
+  std::unordered_map<std::string, glm::vec2> measured_;   // MeasureText by text and pixel size
 };
 
 }  // namespace eng::sdl

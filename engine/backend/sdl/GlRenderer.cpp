@@ -703,6 +703,7 @@ void GlRenderer::Use(State state) {
 
 void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour, bool clear) {
   FlushUi();
+  if (framesBegun_++ == 1 && wantFast_) SetFastShaders(true);
   stats_ = {};
   ResolveBound();
   screenSize_ = {std::max(width, 1), std::max(height, 1)};
@@ -722,7 +723,9 @@ void GlRenderer::Clear(glm::vec4 colour) {
 }
 
 void GlRenderer::SetFastShaders(bool on) {
-  if (on == fast_) return;
+  wantFast_ = on;
+  // Their programs are made after the first frame: it does not wait for them.
+  if (on == fast_ || (on && framesBegun_ == 0)) return;
   FlushUi();
   if (on) programs_->MakeFast();
   fast_ = on;

@@ -206,6 +206,7 @@ class GlRenderer {
   // time): the sky's colours are worked out per vertex, and UI quads that need no fill mask go to
   // shaders without it (texts to one that only samples their image), at the price of a draw wherever
   // the kind of quad changes. Off, one UI shader draws everything in as few draws as the textures allow.
+  // Asked for before the first frame, they start with the second (the first does not wait for them).
   void SetFastShaders(bool on);
   bool FastShaders() const { return fast_; }
 
@@ -277,6 +278,8 @@ class GlRenderer {
   unsigned uiBatchTexture_ = 0;  // the texture the queued quads sample (0 = none yet)
   UiKind uiBatchKind_ = UiKind::Full;
   bool fast_ = false;
+  bool wantFast_ = false;
+  int framesBegun_ = 0;
   RendererStats stats_;
   std::vector<AtlasPage> atlas_;
   std::size_t openPage_ = 0;      // the page new texts go into

@@ -828,6 +828,16 @@ TEST_F(SdlRendererTest, FastShadersDrawThePictureOfTheFullOnes) {
   };
   EXPECT_LE(LargestDifference(sky(false), sky(true)), 3.f);
   EXPECT_TRUE(log_.empty());
+
+  // Asked for before any frame, they start with the second: the first frame does not wait for them.
+  RendererOptions options;
+  options.fontPath = fontPath_;
+  renderer_ = std::make_unique<GlRenderer>(options);
+  renderer_->SetFastShaders(true);
+  renderer_->BeginFrame(w, h, kBlack);
+  EXPECT_FALSE(renderer_->FastShaders());
+  renderer_->BeginFrame(w, h, kBlack);
+  EXPECT_TRUE(renderer_->FastShaders());
 }
 
 }  // namespace

@@ -123,4 +123,15 @@ void FirstPlayHintNew::Place(glm::vec2 canvasPoint, float press) {
   }
   const float s = 1.f - 0.12f * press;  // pressed: a little smaller
   hand->localScale = {s, s, 1.f};
+  // The caption stays on screen: over a fighter at an edge it slides inwards from under the hand.
+  if (!label || !canvas) return;
+  if (auto* r = label->Object().Get<eng::UiRect>()) {
+    constexpr float kMargin = 12.f;
+    const float width = static_cast<float>(GetWorld().GetScreen().width) / canvas->ScaleFactor();
+    const float half = s * r->sizeDelta.x * 0.5f + kMargin;  // in canvas units, as the hand is scaled
+    const float lowest = half - canvasPoint.x;
+    const float highest = width - half - canvasPoint.x;
+    const float shift = lowest > highest ? width * 0.5f - canvasPoint.x : std::clamp(0.f, lowest, highest);
+    r->anchoredPosition.x = shift / s;
+  }
 }

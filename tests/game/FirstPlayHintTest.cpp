@@ -76,6 +76,19 @@ TEST_F(FirstPlayHint, ShowsTheFirstMergeThenTheFirstUpgradeThenNeverAgain) {
   EXPECT_FALSE(Hint().Showing());
 }
 
+// The caption under the hand stays on screen while the hand swipes to a fighter at the field's edge
+// (slot 7 is in the rightmost column).
+TEST_F(FirstPlayHint, CaptionStaysOnScreenOverAnEdgeFighter) {
+  const float width = static_cast<float>(world->GetScreen().width);
+  for (int i = 0; i < 40; ++i) {
+    RunFor(0.05f);
+    ASSERT_TRUE(Hint().Showing());
+    const eng::Rect2 caption = eng::UiScreenRect(Hint().label->Object());
+    EXPECT_GE(caption.x, 0.f) << "at frame " << i;
+    EXPECT_LE(caption.x + caption.w, width) << "at frame " << i;
+  }
+}
+
 // A player who merged before the hint existed (a saved game past the first merge) starts at the
 // upgrade step, and one who also bought an upgrade never sees it.
 TEST_F(FirstPlayHint, AGamePastAStepSkipsIt) {

@@ -204,6 +204,7 @@ void World::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
 void World::OnBehaviourAttached(Behaviour& b) {
   b.order_ = nextOrder_++;
   behaviours_.push_back(&b);
+  frameList_.push_back(&b);
   if (batchDepth_ == 0 && IsLive(*b.object_) && b.object_->activeInHierarchy_) WakeBehaviour(b);
 }
 
@@ -369,19 +370,24 @@ void World::RunFirstRuns() {
 
 void World::RunBehaviours() {
   // One try block for the whole walk (the hot path): a throw is logged and the walk goes on after
-  // the behaviour that threw.
-  const size_t n = behaviours_.size();
+  // the behaviour that threw. Behaviours attached during the walk wait for the next frame.
+  const size_t n = frameList_.size();
+  bool idleSeen = false;
   for (size_t i = 0; i < n;) {
     try {
       for (; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
+        Behaviour* b = frameList_[i];
+        if (b->started_ && b->live_ && !b->destroyed_) {
+          b->OnFrame();
+          idleSeen |= b->noFrameWork_;
+        }
       }
     } catch (...) {
-      LogFailure("OnFrame", behaviours_[i]->object_->name);
+      LogFailure("OnFrame", frameList_[i]->object_->name);
       ++i;
     }
   }
+  if (idleSeen) std::erase_if(frameList_, [](const Behaviour* b) { return b->noFrameWork_; });
 }
 
 void World::ApplyDestroys() {
@@ -422,6 +428,7 @@ void World::ApplyDestroys() {
   ReapKilledTasks();
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  std::erase_if(frameList_, [](const Behaviour* b) { return b->destroyed_; });
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     auto& bs = o->behaviours_;

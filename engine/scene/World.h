@@ -274,6 +274,9 @@ class World {
   std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
   std::vector<Behaviour*> behaviours_;  // creation order
+  // The behaviours whose OnFrame may do work: behaviours_ less those that kept the base's OnFrame
+  // (found on its first call) and the destroyed ones, still in creation order.
+  std::vector<Behaviour*> frameList_;
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;

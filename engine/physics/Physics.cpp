@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -127,9 +128,8 @@ void SendPointer(SceneObject& obj, bool enter) {
 namespace {
 template <class V>
 bool SameBits(const V& a, const V& b) {
-  for (int i = 0; i < V::length(); ++i)
-    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
-  return true;
+  static_assert(sizeof(V) == sizeof(float) * V::length(), "no padding");
+  return std::memcmp(&a, &b, sizeof(V)) == 0;  // a few loads once inlined
 }
 }  // namespace
 

@@ -124,6 +124,7 @@ class Behaviour {
   bool queuedStart_ = false;
   bool destroyed_ = false;
   bool noFrameWork_ = false;     // OnFrame is the base's: skip it from now on
+  bool inFrameList_ = false;     // in the world's per-frame walk (or waiting to leave it)
   mutable uint32_t typeId_ = 0;  // 0: not looked up yet
 };
 

@@ -4,13 +4,13 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 
-#include "compat/Bits.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -174,9 +174,8 @@ namespace {
 // Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
 template <class V>
 bool SameBits(const V& a, const V& b) {
-  for (int i = 0; i < V::length(); ++i)
-    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
-  return true;
+  static_assert(sizeof(V) == sizeof(float) * V::length(), "no padding");
+  return std::memcmp(&a, &b, sizeof(V)) == 0;  // a few loads once inlined
 }
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
 }  // namespace

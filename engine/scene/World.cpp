@@ -204,7 +204,6 @@ void World::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
 void World::OnBehaviourAttached(Behaviour& b) {
   b.order_ = nextOrder_++;
   behaviours_.push_back(&b);
-  frameList_.push_back(&b);
   if (batchDepth_ == 0 && IsLive(*b.object_) && b.object_->activeInHierarchy_) WakeBehaviour(b);
 }
 
@@ -216,6 +215,7 @@ void World::WakeBehaviour(Behaviour& b) {
   }
   if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy_ && !b.destroyed_) {
     b.live_ = true;
+    if (b.started_) JoinFrameList(b);
     Contain("OnEnabled", b.object_->name, [&b] { b.OnEnabled(); });
     if (!b.started_ && !b.queuedStart_) {
       b.queuedStart_ = true;
@@ -364,30 +364,55 @@ void World::RunFirstRuns() {
     b->queuedStart_ = false;
     if (b->started_ || !b->live_) continue;
     b->started_ = true;
+    JoinFrameList(*b);
     Contain("OnFirstRun", b->object_->name, [b] { b->OnFirstRun(); });
   }
 }
 
+void World::JoinFrameList(Behaviour& b) {
+  if (b.inFrameList_ || b.noFrameWork_ || b.destroyed_) return;
+  b.inFrameList_ = true;
+  auto at = std::upper_bound(frameList_.begin(), frameList_.end(), b.order_,
+                             [](uint64_t order, const Behaviour* x) { return order < x->order_; });
+  const size_t pos = static_cast<size_t>(at - frameList_.begin());
+  frameList_.insert(at, &b);
+  // Joining behind the walk's place: this frame's call has passed (as it would in creation order);
+  // ahead of it, the walk reaches it this frame.
+  if (frameWalk_ && pos <= framePos_) ++framePos_;
+}
+
+void World::CompactFrameList() {
+  std::erase_if(frameList_, [](Behaviour* b) {
+    if (b->started_ && b->live_ && !b->destroyed_ && !b->noFrameWork_) return false;
+    b->inFrameList_ = false;
+    return true;
+  });
+}
+
 void World::RunBehaviours() {
   // One try block for the whole walk (the hot path): a throw is logged and the walk goes on after
-  // the behaviour that threw. Behaviours attached during the walk wait for the next frame.
-  const size_t n = frameList_.size();
-  bool idleSeen = false;
-  for (size_t i = 0; i < n;) {
+  // the behaviour that threw. The list may grow during the walk (behaviours enabled again):
+  // JoinFrameList keeps the walk's place.
+  frameWalk_ = true;
+  bool leaving = false;
+  for (framePos_ = 0; framePos_ < frameList_.size();) {
     try {
-      for (; i < n; ++i) {
-        Behaviour* b = frameList_[i];
-        if (b->started_ && b->live_ && !b->destroyed_) {
+      for (; framePos_ < frameList_.size(); ++framePos_) {
+        Behaviour* b = frameList_[framePos_];
+        if (b->started_ && b->live_ && !b->destroyed_ && !b->noFrameWork_) {
           b->OnFrame();
-          idleSeen |= b->noFrameWork_;
+          leaving |= b->noFrameWork_;
+        } else {
+          leaving = true;
         }
       }
     } catch (...) {
-      LogFailure("OnFrame", frameList_[i]->object_->name);
-      ++i;
+      LogFailure("OnFrame", frameList_[framePos_]->object_->name);
+      ++framePos_;
     }
   }
-  if (idleSeen) std::erase_if(frameList_, [](const Behaviour* b) { return b->noFrameWork_; });
+  frameWalk_ = false;
+  if (leaving) CompactFrameList();
 }
 
 void World::ApplyDestroys() {
@@ -428,7 +453,7 @@ void World::ApplyDestroys() {
   ReapKilledTasks();
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
-  std::erase_if(frameList_, [](const Behaviour* b) { return b->destroyed_; });
+  CompactFrameList();  // before the destroyed behaviours are freed
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     auto& bs = o->behaviours_;

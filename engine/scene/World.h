@@ -104,6 +104,10 @@ class World {
   SceneObject* FindAnyState(std::string_view name) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;  // active, creation order
   SceneObject* FindWithTag(std::string_view tag) const;
+  // FindAllWithTag without making the list: fn(SceneObject&) for each of them, in the same order.
+  // fn must not tag, retag or make tagged objects (the list is walked in place).
+  template <class Fn>
+  void ForEachWithTag(std::string_view tag, Fn&& fn) const;
   template <class T>
   T* FindBehaviour() const;  // first on an active object, in creation order
   template <class T>
@@ -274,9 +278,14 @@ class World {
   std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
   std::vector<Behaviour*> behaviours_;  // creation order
-  // The behaviours whose OnFrame may do work: behaviours_ less those that kept the base's OnFrame
-  // (found on its first call) and the destroyed ones, still in creation order.
+  // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
+  // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves
+  // stays until the next compaction, its flags skipping it.
   std::vector<Behaviour*> frameList_;
+  size_t framePos_ = 0;     // the walk's place while it runs
+  bool frameWalk_ = false;  // the walk runs
+  void JoinFrameList(Behaviour& b);
+  void CompactFrameList();
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
@@ -306,6 +315,14 @@ class World {
 
   friend class SceneObject;
 };
+
+template <class Fn>
+void World::ForEachWithTag(std::string_view tag, Fn&& fn) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) fn(*o);
+}
 
 template <class T>
 T* World::FindBehaviour() const {

@@ -93,7 +93,8 @@ void ScreenOwner::Sync() {
     e.open = open;
   }
   // Canvases in stacking order: each open screen's own canvas draws over every open one under it.
-  std::vector<Entry*> stack;
+  std::vector<Entry*>& stack = stack_;
+  stack.clear();
   for (Entry& e : entries_) {
     if (!e.screen.canvas) continue;
     if (e.open)

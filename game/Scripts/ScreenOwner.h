@@ -105,6 +105,7 @@ class ScreenOwner : public eng::Behaviour {
   bool Above(const Entry& a, const Entry& b) const;
 
   std::vector<Entry> entries_;
+  std::vector<Entry*> stack_;  // Sync's open screens with canvases, kept to reuse its storage
   long opened_ = 0;
   bool fightBegun_ = false;
 };

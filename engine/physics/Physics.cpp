@@ -4,7 +4,6 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -72,6 +71,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, Ray
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return false;
+  const SceneObject::TransformsHeld held;
   Collider* best = nullptr;
   float bestDist = 0.f;
   for (Collider* c : colliders_) {
@@ -96,6 +96,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return out;
+  const SceneObject::TransformsHeld held;
   for (Collider* c : colliders_) {
     if (!Eligible(*c, layerMask)) continue;
     float d = 0.f;
@@ -127,9 +128,10 @@ void SendPointer(SceneObject& obj, bool enter) {
 
 namespace {
 template <class V>
-bool SameBits(const V& a, const V& b) {
-  static_assert(sizeof(V) == sizeof(float) * V::length(), "no padding");
-  return std::memcmp(&a, &b, sizeof(V)) == 0;  // a few loads once inlined
+[[gnu::always_inline]] inline bool SameBits(const V& a, const V& b) {
+  uint32_t diff = 0;  // no early exit: a few straight-line loads and compares
+  for (int i = 0; i < V::length(); ++i) diff |= eng::BitCast<uint32_t>(a[i]) ^ eng::BitCast<uint32_t>(b[i]);
+  return diff == 0;
 }
 }  // namespace
 
@@ -145,6 +147,7 @@ bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) 
     castCollidersSeen_ = false;
     return true;
   }
+  const SceneObject::TransformsHeld held;  // colliders share parents: each is checked once
   if (castCollidersSeen_ && castColliders_.size() == colliders_.size()) {
     bool same = true;
     for (size_t i = 0; i < colliders_.size() && same; ++i) {

@@ -4,13 +4,13 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <ostream>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
 
+#include "compat/Bits.h"
 #include "scene/World.h"
 
 namespace eng {
@@ -173,30 +173,47 @@ glm::mat4 SceneObject::LocalMatrix() const {
 namespace {
 // Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
 template <class V>
-bool SameBits(const V& a, const V& b) {
-  static_assert(sizeof(V) == sizeof(float) * V::length(), "no padding");
-  return std::memcmp(&a, &b, sizeof(V)) == 0;  // a few loads once inlined
+[[gnu::always_inline]] inline bool SameBits(const V& a, const V& b) {
+  uint32_t diff = 0;  // no early exit: a few straight-line loads and compares
+  for (int i = 0; i < V::length(); ++i) diff |= eng::BitCast<uint32_t>(a[i]) ^ eng::BitCast<uint32_t>(b[i]);
+  return diff == 0;
 }
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
+uint64_t heldSweep = 0;         // the live TransformsHeld's number, 0 when none
+uint64_t nextHeldSweep = 0;
 }  // namespace
 
 // The world matrix is rebuilt only when this object's local transform (compared bit for bit), its
 // parent or its parent's world matrix changed since the last call; otherwise the kept one is exact.
 const SceneObject::WorldCache& SceneObject::FreshWorld() const {
-  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
   WorldCache& c = worldCache_;
-  const uint64_t parentVersion = parent ? parent->version : 0;
-  if (c.version == 0 || c.parent != parent_ || c.parentVersion != parentVersion ||
+  if (heldSweep != 0 && c.heldSweep == heldSweep) return c;
+  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
+  if (c.version == 0 || c.parent != parent_ || c.parentVersion != (parent ? parent->version : 0) ||
       !SameBits(c.position, localPosition) || !SameBits(c.rotation, localRotation) ||
-      !SameBits(c.scale, localScale)) {
-    c.position = localPosition;
-    c.rotation = localRotation;
-    c.scale = localScale;
-    c.parent = parent_;
-    c.parentVersion = parentVersion;
-    c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
-    c.version = ++nextWorldVersion;
-  }
+      !SameBits(c.scale, localScale))
+    RebuildWorld(parent);
+  c.heldSweep = heldSweep;
+  return c;
+}
+
+SceneObject::TransformsHeld::TransformsHeld() : outer_(heldSweep) {
+  if (heldSweep == 0) heldSweep = ++nextHeldSweep;  // nested: the outer sweep goes on
+}
+SceneObject::TransformsHeld::~TransformsHeld() {
+  heldSweep = outer_;
+}
+
+// Apart from FreshWorld, so the check that finds the kept matrix exact stays short.
+[[gnu::noinline]] const SceneObject::WorldCache& SceneObject::RebuildWorld(const WorldCache* parent) const {
+  WorldCache& c = worldCache_;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentVersion = parent ? parent->version : 0;
+  c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+  c.version = ++nextWorldVersion;
   return c;
 }
 

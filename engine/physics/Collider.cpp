@@ -32,9 +32,26 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
     const float det = glm::determinant(m);
     flat_ = !std::isfinite(det) || std::abs(det) < 1e-12f;  // flattened to nothing
     if (!flat_) inverse_ = glm::inverse(m);
+    world_ = m;
+    // The Frobenius norm of the linear part bounds its stretch of any vector.
+    stretch_ =
+        std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
     matrixVersion_ = version;
   }
   if (flat_) return false;
+  // Most rays pass far from most boxes: a sphere round the box (a little larger, for rounding) that
+  // the ray misses, or that lies behind it or beyond its reach, rules the box out cheaply.
+  {
+    const glm::vec3 c = glm::vec3(world_ * glm::vec4(centre, 1.f));
+    const float r = glm::length(size) * 0.5f * stretch_ * 1.01f + 1e-3f;
+    const glm::vec3 oc = c - ray.origin;
+    const float dd = glm::dot(ray.direction, ray.direction);
+    const float along = glm::dot(oc, ray.direction) / dd;      // ray parameter of the centre's foot
+    const float off2 = glm::dot(oc, oc) - along * along * dd;  // squared distance from the line
+    const float reach = r / std::sqrt(dd);
+    if (off2 > r * r || along + reach < 0.f || along - reach > maxDistance) return false;
+  }
   // In the box's own space the shape is axis-aligned; an affine map keeps the ray parameter, so the
   // distance found there is the world distance along the unit world direction.
   const glm::mat4& inv = inverse_;

@@ -49,9 +49,12 @@ class BoxCollider : public Collider {
   glm::vec3 ShapeSize() const override { return size; }
 
  private:
-  // The inverse of the world matrix, kept until the object's world matrix changes.
+  // The world matrix, its inverse and a bound on how far it stretches any vector, kept until the
+  // object's world matrix changes.
   mutable uint64_t matrixVersion_ = 0;
   mutable bool flat_ = false;
+  mutable float stretch_ = 1.f;
+  mutable glm::mat4 world_{1.f};
   mutable glm::mat4 inverse_{1.f};
 };
 

@@ -83,6 +83,8 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
   ref.sceneId_ = buildingSceneId_ >= 0 ? buildingSceneId_ : activeSceneId_;
   objects_.push_back(std::move(obj));
   byId_[ref.id_] = &ref;
+  if (ref.id_ >= aliveIds_.size()) aliveIds_.resize(ref.id_ + 1 + ref.id_ / 2, false);
+  aliveIds_[ref.id_] = true;
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
@@ -184,7 +186,7 @@ void World::OnTagChanged(SceneObject& obj, const std::string& oldTag) {
 }
 
 bool World::IsAlive(uint64_t id) const {
-  return byId_.count(id) != 0;
+  return id < aliveIds_.size() && aliveIds_[id];
 }
 
 SceneObject* World::ById(uint64_t id) const {
@@ -462,6 +464,7 @@ void World::ApplyDestroys() {
   if (!toFree.empty()) {
     for (auto* o : toFree) {
       byId_.erase(o->id_);
+      aliveIds_[o->id_] = false;
       if (!o->tag.empty()) {
         auto it = byTag_.find(o->tag.str());
         std::erase(it->second, o);

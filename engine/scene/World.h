@@ -277,6 +277,9 @@ class World {
   // Objects by tag, in creation order (ids rise with it), live or destroyed until freed.
   std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
+  // By id (ids rise from 1 and never repeat): made and not yet freed. IsAlive is asked many times a
+  // frame; a bit per object ever made is cheaper than the map.
+  std::vector<bool> aliveIds_;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

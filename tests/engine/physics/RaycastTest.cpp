@@ -174,6 +174,32 @@ TEST_F(RaycastTest, BadRaysHitNothingAndLogOnce) {
             1);
 }
 
+// Rays that only just touch a stretched, turned, off-centre box, from every side, still hit it:
+// no quick rejection of far boxes may take a true hit away.
+TEST_F(RaycastTest, GrazingRaysAtTheCornersOfAStretchedTurnedBoxStillHit) {
+  auto& parent = world->Create("parent");
+  parent.localScale = {3.f, 2.5f, 0.4f};
+  parent.localRotation = eng::QuatFromEuler({10.f, 35.f, -20.f});
+  auto& box = Box("box", {4.f, -2.f, 1.f}, {2.f, 0.5f, 7.f});
+  box.SetParent(&parent, false);
+  auto& collider = *box.Get<eng::BoxCollider>();
+  collider.centre = {0.3f, -0.2f, 0.5f};
+  const glm::mat4 m = box.WorldMatrix();
+  const glm::vec3 dirs[] = {
+      {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, glm::normalize(glm::vec3(1.f, 2.f, -3.f))};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f, (corner & 4) ? 1.f : -1.f);
+    const glm::vec3 target = glm::vec3(m * glm::vec4(collider.centre + sign * collider.size * 0.4995f, 1.f));
+    for (const glm::vec3& d : dirs) {
+      eng::RaycastHit hit;
+      const eng::Ray ray{target - d * 40.f, d};
+      ASSERT_TRUE(P().Raycast(ray, eng::kInfiniteDistance, eng::kAllLayers, hit)) << corner;
+      EXPECT_LE(hit.distance, 40.001f);
+      EXPECT_TRUE(P().Raycast(ray, hit.distance, eng::kAllLayers, hit)) << "just within reach";
+    }
+  }
+}
+
 TEST_F(RaycastTest, FlattenedBoxHitsNothing) {
   Box("flat", {}).localScale = {1.f, 0.f, 1.f};
   EXPECT_EQ(Hit(Forward()), nullptr);

@@ -72,7 +72,9 @@ bool SceneObject::IsDescendantOf(const SceneObject* other) const {
 }
 
 void SceneObject::RefreshActive(bool parentActive) {
-  activeInHierarchy_ = parentActive && activeSelf_;
+  const bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) ++world_->activityVersion_;
+  activeInHierarchy_ = now;
   for (auto* c : children_) c->RefreshActive(activeInHierarchy_);
 }
 

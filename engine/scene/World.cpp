@@ -119,6 +119,7 @@ SceneObject& World::Instantiate(const TemplateRef& tpl, SceneObject* parent) {
 
 void World::Destroy(SceneObject* obj) {
   if (!obj || obj->destroyed_) return;
+  ++activityVersion_;
   std::vector<SceneObject*> sub;
   CollectSubtree(obj, sub);
   for (auto* o : sub) o->destroyed_ = true;
@@ -419,6 +420,7 @@ void World::RunBehaviours() {
 
 void World::ApplyDestroys() {
   if (destroyQueue_.empty()) return;
+  ++activityVersion_;
   std::vector<SceneObject*> toFree;
   while (!destroyQueue_.empty()) {
     for (auto* obj : std::exchange(destroyQueue_, {})) {
@@ -790,6 +792,7 @@ void World::UnloadCurrentScene() {
 
 void World::SwitchTo(PendingLoad& load) {
   UnloadCurrentScene();
+  ++activityVersion_;
   activeSceneId_ = load.sceneId;
   const SceneEntry* entry = SceneByIndex(load.index);
   activeSceneIndex_ = load.index;

@@ -115,6 +115,9 @@ class World {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
   size_t ObjectCount() const { return objects_.size(); }
   bool IsAlive(uint64_t id) const;
+  // Changes whenever an object becomes active or inactive in the hierarchy, or is destroyed: what
+  // is derived from objects' activity and lives (such as which screens are open) can be kept until then.
+  uint64_t ActivityVersion() const { return activityVersion_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -280,6 +283,7 @@ class World {
   // By id (ids rise from 1 and never repeat): made and not yet freed. IsAlive is asked many times a
   // frame; a bit per object ever made is cheaper than the map.
   std::vector<bool> aliveIds_;
+  uint64_t activityVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

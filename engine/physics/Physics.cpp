@@ -67,6 +67,11 @@ bool Eligible(const Collider& c, uint32_t layerMask) {
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const {
+  return Raycast(ray, maxDistance, layerMask, hit, nullptr);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                      const std::function<bool(const Collider&)>& accept) const {
   hit = RaycastHit{};
   Ray unit;
   float maxDist = 0.f;
@@ -79,6 +84,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, Ray
     float d = 0.f;
     if (!c->IntersectRay(unit, maxDist, d)) continue;
     if (!best || d < bestDist || (d == bestDist && c->Order() < best->Order())) {
+      if (accept && !accept(*c)) continue;
       best = c;
       bestDist = d;
     }

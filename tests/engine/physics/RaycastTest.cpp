@@ -151,6 +151,15 @@ TEST_F(RaycastTest, RaycastAllNearestFirstAndObjectsLeaveWhenDestroyed) {
   EXPECT_FLOAT_EQ(hits[0].distance, 9.5f);
   EXPECT_EQ(hits[1].object->name, "b");
   EXPECT_EQ(hits[2].object->name, "c");
+  // A filtered cast gives the first hit of that list the filter takes, with the same figures.
+  eng::RaycastHit hit;
+  ASSERT_TRUE(P().Raycast(Forward(), eng::kInfiniteDistance, eng::kAllLayers, hit,
+                          [](const eng::Collider& c) { return c.Object().name != "a"; }));
+  EXPECT_EQ(hit.object, hits[1].object);
+  EXPECT_EQ(hit.distance, hits[1].distance);
+  EXPECT_EQ(hit.point, hits[1].point);
+  EXPECT_FALSE(P().Raycast(Forward(), 12.f, eng::kAllLayers, hit,
+                           [](const eng::Collider& c) { return c.Object().name == "c"; }));  // beyond reach
 
   world->Destroy(&a);
   Step();

@@ -132,15 +132,6 @@ void SendPointer(SceneObject& obj, bool enter) {
 }
 }  // namespace
 
-namespace {
-template <class V>
-[[gnu::always_inline]] inline bool SameBits(const V& a, const V& b) {
-  uint32_t diff = 0;  // no early exit: a few straight-line loads and compares
-  for (int i = 0; i < V::length(); ++i) diff |= eng::BitCast<uint32_t>(a[i]) ^ eng::BitCast<uint32_t>(b[i]);
-  return diff == 0;
-}
-}  // namespace
-
 bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) {
   // A new ray is cast at once; the colliders are looked at only while the ray stays put.
   if (!castSeen_ || cam != castCamera_ || !SameBits(ray.origin, castRay_.origin) ||

@@ -173,13 +173,6 @@ glm::mat4 SceneObject::LocalMatrix() const {
 }
 
 namespace {
-// Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
-template <class V>
-[[gnu::always_inline]] inline bool SameBits(const V& a, const V& b) {
-  uint32_t diff = 0;  // no early exit: a few straight-line loads and compares
-  for (int i = 0; i < V::length(); ++i) diff |= eng::BitCast<uint32_t>(a[i]) ^ eng::BitCast<uint32_t>(b[i]);
-  return diff == 0;
-}
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
 uint64_t heldSweep = 0;         // the live TransformsHeld's number, 0 when none
 uint64_t nextHeldSweep = 0;

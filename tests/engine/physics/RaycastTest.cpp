@@ -209,6 +209,47 @@ TEST_F(RaycastTest, GrazingRaysAtTheCornersOfAStretchedTurnedBoxStillHit) {
   }
 }
 
+// A box keeps its answer to the last ray cast at it: the same ray again must see every change since.
+TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
+  auto& box = Box("box", {});
+  auto& collider = *box.Get<eng::BoxCollider>();
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    float reach;
+    bool hits;
+  } cases[] = {
+      {"as made", [] {}, 100.f, true},
+      {"reach short of it", [] {}, 8.5f, false},
+      {"moved aside",
+       [&] {
+         box.localPosition = {5.f, 0.f, 0.f};
+       },
+       100.f, false},
+      {"moved back", [&] { box.localPosition = {}; }, 100.f, true},
+      {"centre aside",
+       [&] {
+         collider.centre = {0.f, 5.f, 0.f};
+       },
+       100.f, false},
+      {"centre back", [&] { collider.centre = {}; }, 100.f, true},
+      {"made narrow",
+       [&] {
+         collider.size = {0.1f, 0.1f, 2.f};
+       },
+       100.f, true},
+      {"made narrow off the ray",
+       [&] {
+         collider.centre = {0.2f, 0.f, 0.f};
+       },
+       100.f, false},
+  };
+  for (const Change& c : cases) {
+    c.change();
+    EXPECT_EQ(Hit(Forward(), c.reach) == &box, c.hits) << c.what;
+  }
+}
+
 TEST_F(RaycastTest, FlattenedBoxHitsNothing) {
   Box("flat", {}).localScale = {1.f, 0.f, 1.f};
   EXPECT_EQ(Hit(Forward()), nullptr);

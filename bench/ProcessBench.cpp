@@ -1,7 +1,9 @@
 // The brawlyard executable as a whole process, as a player or a simulation runs it:
 //  - one hour of scene 1 headless, with no input and with a drag every 1.5 s (a script written here);
 //  - an offscreen run at 1080 x 1920 for 20 s: wall time and the process's peak memory;
-//  - exec to exit after the first frame drawn offscreen at 1080 x 1920 (start-up plus one frame).
+//  - exec to exit after the first frame drawn offscreen at 1080 x 1920 (start-up plus one frame), and
+//    exec to the moment the app logs that the first frame is shown (firstFrameMs; the log comes through
+//    a pipe, so the figure is taken as it happens).
 // Run: build/release/brawlyard_bench --benchmark_filter=Process
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -26,12 +28,21 @@ namespace fs = std::filesystem;
 struct ProcessResult {
   double seconds = 0;
   double peakMB = 0;
+  double firstFrameSeconds = -1;  // when the log said so; -1: it never did (or was not watched)
   int code = -1;
 };
 
+constexpr const char* kFirstFrameLine = "First frame shown";
+
 // Runs the executable with `args` (stdout and stderr to /dev/null), timing it and reading its
-// peak resident memory.
-ProcessResult RunProcess(const std::vector<std::string>& args) {
+// peak resident memory. With `watchLog`, its log goes to a pipe read here, which times the first frame.
+ProcessResult RunProcess(std::vector<std::string> args, bool watchLog = false) {
+  int logPipe[2] = {-1, -1};
+  if (watchLog && pipe(logPipe) == 0) {
+    args.insert(args.end(), {"--log", "/dev/fd/3"});
+  } else {
+    watchLog = false;
+  }
   // BRAWLYARD_BENCH_EXE runs another build's executable, to compare two builds in one run.
   const char* exe = std::getenv("BRAWLYARD_BENCH_EXE");
   std::vector<std::string> all{exe != nullptr && *exe != '\0' ? exe : BRAWLYARD_EXE};
@@ -45,20 +56,36 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  if (watchLog) {
+    // The read end first: it may be fd 3 itself.
+    posix_spawn_file_actions_addclose(&files, logPipe[0]);
+    posix_spawn_file_actions_adddup2(&files, logPipe[1], 3);
+  }
   ProcessResult r;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&files);
-    return r;
+  const bool spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&files);
+  if (watchLog) {
+    close(logPipe[1]);
+    // Read to the end (the child's exit closes it), timing the line as it arrives.
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned && (n = read(logPipe[0], buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+      if (r.firstFrameSeconds < 0 && text.find(kFirstFrameLine) != std::string::npos)
+        r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(logPipe[0]);
   }
+  if (!spawned) return r;
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  posix_spawn_file_actions_destroy(&files);
   return r;
 }
 
@@ -116,14 +143,24 @@ void BM_ProcessOffscreen20s(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessOffscreen20s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
-// From exec to exit, drawing one frame of scene 0 (as the app starts) at 1080 x 1920.
+// From exec to exit, drawing one frame of scene 0 (as the app starts) at 1080 x 1920; firstFrameMs is
+// the mean time from exec to the first frame shown (a build that does not log it shows none).
 void BM_ProcessExecToFirstFrameExit(benchmark::State& state) {
   const fs::path dir = FreshDir("first");
+  double firstFrame = 0;
+  int timed = 0;
   for (auto _ : state) {
     fs::remove_all(dir / "data");
-    Report(state, RunProcess({"--offscreen", "--scene", "0", "--seconds", "0.016", "--size", "1080x1920",
-                              "--data-dir", (dir / "data").string()}));
+    const ProcessResult r = RunProcess({"--offscreen", "--scene", "0", "--seconds", "0.016", "--size",
+                                        "1080x1920", "--data-dir", (dir / "data").string()},
+                                       true);
+    Report(state, r);
+    if (r.firstFrameSeconds >= 0) {
+      firstFrame += r.firstFrameSeconds;
+      ++timed;
+    }
   }
+  if (timed > 0) state.counters["firstFrameMs"] = firstFrame / timed * 1000.0;
 }
 BENCHMARK(BM_ProcessExecToFirstFrameExit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -68,6 +68,7 @@ Track::Track(float seconds, bool loop) : frames_(FrameCount(seconds)), loop_(loo
 
 void Track::Play(float start, float gate, const Voice& v, std::uint32_t seed) {
   if (frames_ == 0) return;  // nothing to play into (and no loop length to wrap by)
+  if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return;
   Noise noise(seed);
   const float length = gate + v.env.release;
   const auto first = static_cast<long>(std::lround(start * kRateF));
@@ -134,25 +135,33 @@ void Track::Play(float start, float gate, const Voice& v, std::uint32_t seed) {
 }
 
 std::vector<std::int16_t> Track::Finish(float peak) const {
-  std::vector<float> mixed = data_;
+  // The fades are applied on the fly, in both passes, rather than to a copy of the whole track.
+  size_t fadeIn = 0;
+  size_t fadeOut = 0;
   if (!loop_) {
-    const size_t fadeIn = std::min<size_t>(frames_ / 8, static_cast<size_t>(kRateF * 0.0005f));
-    const size_t fadeOut = std::min<size_t>(frames_ / 4, static_cast<size_t>(kRateF * 0.004f));
-    for (size_t frame = 0; frame < frames_; ++frame) {
-      float g = 1.f;
-      if (frame < fadeIn) g *= static_cast<float>(frame) / static_cast<float>(fadeIn);
-      const size_t left = frames_ - 1 - frame;
-      if (left < fadeOut) g *= static_cast<float>(left) / static_cast<float>(fadeOut);
-      mixed[frame * 2] *= g;
-      mixed[frame * 2 + 1] *= g;
-    }
+    fadeIn = std::min<size_t>(frames_ / 8, static_cast<size_t>(kRateF * 0.0005f));
+    fadeOut = std::min<size_t>(frames_ / 4, static_cast<size_t>(kRateF * 0.004f));
   }
+  const auto gain = [&](size_t frame) {
+    float g = 1.f;
+    if (frame < fadeIn) g *= static_cast<float>(frame) / static_cast<float>(fadeIn);
+    const size_t left = frames_ - 1 - frame;
+    if (left < fadeOut) g *= static_cast<float>(left) / static_cast<float>(fadeOut);
+    return g;
+  };
   float max = 0.f;
-  for (float s : mixed) max = std::max(max, std::fabs(s));
+  for (size_t frame = 0; frame < frames_; ++frame) {
+    const float g = gain(frame);
+    max = std::max({max, std::fabs(data_[frame * 2] * g), std::fabs(data_[frame * 2 + 1] * g)});
+  }
   const float scale = max > 0.f ? peak / max : 0.f;
-  std::vector<std::int16_t> out(mixed.size());
-  for (size_t i = 0; i < mixed.size(); ++i) {
-    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixed[i] * scale, -1.f, 1.f) * 32767.f));
+  std::vector<std::int16_t> out(data_.size());
+  for (size_t frame = 0; frame < frames_; ++frame) {
+    const float g = gain(frame);
+    for (size_t c = 0; c < 2; ++c) {
+      const float s = data_[frame * 2 + c] * g;
+      out[frame * 2 + c] = static_cast<std::int16_t>(std::lround(std::clamp(s * scale, -1.f, 1.f) * 32767.f));
+    }
   }
   return out;
 }
@@ -161,8 +170,9 @@ float Note(int midi) {
   return 440.f * std::pow(2.f, static_cast<float>(midi - 69) / 12.f);
 }
 
-std::vector<std::int16_t> Render(const SoundRecipe& recipe) {
+std::vector<std::int16_t> Render(const SoundRecipe& recipe, const std::atomic<bool>* stop) {
   Track track(recipe.seconds, recipe.loop);
+  track.StopWhen(stop);
   if (recipe.compose) recipe.compose(track);
   return track.Finish(recipe.peak);
 }

@@ -2,6 +2,7 @@
 // Sound synthesis: notes of simple voices mixed into a stereo track, rendered to 16-bit PCM. A game
 // writes its sounds as recipes (a length and what to play in it); a backend renders them. Deterministic:
 // a recipe gives the same samples on every run. No device, no files.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,12 +49,15 @@ class Track {
 
   // Adds a note from `start` held for `gate` seconds, then its release. `seed` feeds a noise voice.
   void Play(float start, float gate, const Voice& v, std::uint32_t seed = 1);
+  // Once `*stop` is true, notes are no longer added (a render nobody waits for any more ends early).
+  void StopWhen(const std::atomic<bool>* stop) { stop_ = stop; }
   // Softens the very start and end of one-shots, scales to `peak` of full scale, converts to 16 bits.
   std::vector<std::int16_t> Finish(float peak) const;
 
  private:
   std::size_t frames_;
   bool loop_;
+  const std::atomic<bool>* stop_ = nullptr;
   std::vector<float> data_;
 };
 
@@ -74,7 +78,8 @@ struct SoundRecipe {
   std::function<void(Track&)> compose;
 };
 
-// The recipe's samples: FrameCount(seconds) interleaved stereo frames at kRate.
-std::vector<std::int16_t> Render(const SoundRecipe& recipe);
+// The recipe's samples: FrameCount(seconds) interleaved stereo frames at kRate. Once `*stop` is true the
+// render ends early, with samples that are incomplete.
+std::vector<std::int16_t> Render(const SoundRecipe& recipe, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace eng::synth

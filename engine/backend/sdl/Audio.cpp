@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
-#include <future>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace eng::sdl {
@@ -46,28 +48,90 @@ std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
   return out;
 }
 
-// A recipe's samples, rendered on first use and kept for the process (with the recipe, so that its
-// address names no other recipe later): every Audio of a run shares them.
-struct RenderCache {
+// Every recipe's samples, rendered once and kept for the process (with the recipe, so that its address
+// names no other recipe later): every Audio of a run shares them. An entry is made when a thread claims
+// the recipe's rendering and is ready once the samples are in.
+class RenderCache {
+ public:
+  using RecipePtr = std::shared_ptr<const synth::SoundRecipe>;
+
+  // The samples if rendered, else null; never blocks.
+  const std::vector<std::int16_t>* Ready(const synth::SoundRecipe* recipe) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto it = entries_.find(recipe);
+    return it != entries_.end() && it->second.ready ? &it->second.pcm : nullptr;
+  }
+
+  // The samples, rendered here when nobody has claimed them, else waited for.
+  const std::vector<std::int16_t>& Rendered(const RecipePtr& recipe) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto claim = entries_.try_emplace(recipe.get());
+    Entry& entry = claim.first->second;
+    if (claim.second) {
+      entry.recipe = recipe;
+      lock.unlock();
+      Render(entry);
+      return entry.pcm;
+    }
+    done_.wait(lock, [&entry] { return entry.ready; });
+    return entry.pcm;
+  }
+
+  // Claims the recipes nobody claimed and renders them on a worker, shortest first.
+  void RenderOnWorker(const std::vector<RecipePtr>& recipes) {
+    std::vector<Entry*> mine;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (const RecipePtr& recipe : recipes) {
+        if (!recipe) continue;
+        auto [it, claimed] = entries_.try_emplace(recipe.get());
+        if (!claimed) continue;
+        it->second.recipe = recipe;
+        mine.push_back(&it->second);
+      }
+      if (mine.empty()) return;
+      std::stable_sort(mine.begin(), mine.end(), [](const Entry* a, const Entry* b) {
+        return a->recipe->seconds < b->recipe->seconds;
+      });
+      workers_.emplace_back([this, mine] {
+        for (Entry* entry : mine) Render(*entry);
+      });
+    }
+  }
+
+  // At exit a worker stops at its next note (the samples it was making are never used) and is joined.
+  ~RenderCache() {
+    stop_ = true;
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+ private:
   struct Entry {
-    std::shared_ptr<const synth::SoundRecipe> recipe;
+    RecipePtr recipe;
     std::vector<std::int16_t> pcm;
+    bool ready = false;
   };
-  std::mutex mutex;
-  std::map<const synth::SoundRecipe*, Entry> entries;
+
+  void Render(Entry& entry) {
+    std::vector<std::int16_t> pcm = synth::Render(*entry.recipe, &stop_);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      entry.pcm = std::move(pcm);
+      entry.ready = true;
+    }
+    done_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::atomic<bool> stop_{false};
+  std::map<const synth::SoundRecipe*, Entry> entries_;  // nodes stay put: workers hold their entries
+  std::vector<std::thread> workers_;                    // last, so joined before the rest goes
 };
+
 RenderCache& Cache() {
   static RenderCache cache;
   return cache;
-}
-
-const std::vector<std::int16_t>& Rendered(const std::shared_ptr<const synth::SoundRecipe>& recipe) {
-  RenderCache& cache = Cache();
-  const std::lock_guard<std::mutex> lock(cache.mutex);
-  auto it = cache.entries.find(recipe.get());
-  if (it == cache.entries.end())
-    it = cache.entries.emplace(recipe.get(), RenderCache::Entry{recipe, synth::Render(*recipe)}).first;
-  return it->second.pcm;
 }
 
 int MixVolume(float v) {
@@ -81,25 +145,21 @@ void PrerenderClips(const Audio::Recipes& clips) {
 #ifdef __EMSCRIPTEN__
   // The browser build has no threads: the clips are rendered when the device opens.
   (void)clips;
-  return;
 #else
-  // One worker per process at most; its future joins it at exit if no Audio ever asked (the cache it
-  // fills is made first, so it outlives the worker).
-  Cache();
-  static std::mutex mutex;
-  static std::future<void> worker;
-  const std::lock_guard<std::mutex> lock(mutex);
-  if (worker.valid()) return;
-  worker = std::async(std::launch::async, [clips] {
-    for (const auto& entry : clips)
-      if (entry.second) Rendered(entry.second);
-  });
+  std::vector<std::shared_ptr<const synth::SoundRecipe> > recipes;
+  for (const auto& entry : clips) recipes.push_back(entry.second);
+  Cache().RenderOnWorker(recipes);
 #endif
 }
 
 Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {
   for (const auto& [name, recipe] : clips)
-    if (recipe) pcm_[name] = &Rendered(recipe);
+    if (recipe) recipes_[name] = recipe;
+#ifdef __EMSCRIPTEN__
+  for (const auto& entry : recipes_) Cache().Rendered(entry.second);
+#else
+  PrerenderClips(recipes_);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game stays silent");
     return;
@@ -110,25 +170,22 @@ Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {
     return;
   }
   open_ = true;
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  rawChunks_ = Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == synth::kRate &&
+               format == AUDIO_S16SYS && channels == synth::kChannels;
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(1);
   Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
-  for (const auto& [name, pcm] : pcm_) {
-    const std::vector<std::uint8_t> wav = Wav(*pcm);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (chunk == nullptr) {
-      Log("Audio: cannot load clip '" + name + "': " + Mix_GetError());
-      continue;
-    }
-    chunks_[name] = chunk;
-  }
   SetMusicVolume(musicVolume_);
 }
 
 Audio::~Audio() {
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
+    for (auto& entry : chunks_)
+      if (entry.second != nullptr) Mix_FreeChunk(entry.second);
     chunks_.clear();
     Mix_CloseAudio();
   }
@@ -143,28 +200,60 @@ void Audio::Log(const std::string& line) const {
   }
 }
 
+bool Audio::IsReady(const std::string& name) const {
+  auto it = recipes_.find(name);
+  return it != recipes_.end() && Cache().Ready(it->second.get()) != nullptr;
+}
+
+void Audio::WaitForClips() const {
+  for (const auto& entry : recipes_) Cache().Rendered(entry.second);
+}
+
 std::vector<std::string> Audio::ClipNames() const {
   std::vector<std::string> names;
-  for (const auto& entry : pcm_) names.push_back(entry.first);
+  for (const auto& entry : recipes_) names.push_back(entry.first);
   return names;
 }
 
 const std::vector<std::int16_t>& Audio::Pcm(const std::string& name) const {
   static const std::vector<std::int16_t> kNone;
-  auto it = pcm_.find(name);
-  return it == pcm_.end() ? kNone : *it->second;
+  auto it = recipes_.find(name);
+  return it == recipes_.end() ? kNone : Cache().Rendered(it->second);
+}
+
+bool Audio::Known(const std::string& name) {
+  if (HasClip(name)) return true;
+  if (unknownLogged_.insert(name).second) Log("Audio: no clip named '" + name + "'");
+  return false;
+}
+
+Mix_Chunk* Audio::Chunk(const std::string& name) {
+  if (!open_) return nullptr;
+  if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+  auto recipe = recipes_.find(name);
+  const std::vector<std::int16_t>* pcm =
+      recipe == recipes_.end() ? nullptr : Cache().Ready(recipe->second.get());
+  if (pcm == nullptr) return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  if (rawChunks_) {
+    // The mixer only reads a chunk's samples; these are the process's own, so the chunk holds no copy.
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data()));
+    chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->size() * sizeof(std::int16_t)));
+  } else {
+    const std::vector<std::uint8_t> wav = Wav(*pcm);  // SDL_mixer converts it to the device's format
+    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  }
+  if (chunk == nullptr) Log("Audio: cannot load clip '" + name + "': " + Mix_GetError());
+  chunks_[name] = chunk;  // a clip that cannot load is tried once
+  return chunk;
 }
 
 int Audio::Play(const std::string& clipName, float volume, bool loop) {
-  if (!HasClip(clipName)) {
-    if (unknownLogged_.insert(clipName).second) Log("Audio: no clip named '" + clipName + "'");
-    return -1;
-  }
-  if (!open_) return -1;
-  auto it = chunks_.find(clipName);
-  const int level = MixVolume(volume * effectsVolume_);
+  if (!Known(clipName)) return -1;
+  Mix_Chunk* chunk = Chunk(clipName);
+  if (chunk == nullptr) return -1;
   // At level 0 it still plays, silently, so that a later volume change is heard.
-  if (it == chunks_.end()) return -1;
+  const int level = MixVolume(volume * effectsVolume_);
   int channel = Mix_GroupAvailable(kEffectsGroup);
   if (channel < 0) {
     // All busy: the oldest effect gives way.
@@ -174,20 +263,16 @@ int Audio::Play(const std::string& clipName, float volume, bool loop) {
   }
   // The channel's volume is set before it starts, so no sample plays at a stale level.
   Mix_Volume(channel, level);
-  return Mix_PlayChannel(channel, it->second, loop ? -1 : 0);
+  return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 bool Audio::PlayMusic(bool loop, const std::string& clipName) {
-  if (!HasClip(clipName)) {
-    if (unknownLogged_.insert(clipName).second) Log("Audio: no clip named '" + clipName + "'");
-    return false;
-  }
-  if (!open_) return false;
-  auto it = chunks_.find(clipName);
-  if (it == chunks_.end()) return false;
+  if (!Known(clipName)) return false;
+  Mix_Chunk* chunk = Chunk(clipName);
+  if (chunk == nullptr) return false;
   Mix_HaltChannel(kMusicChannel);
   Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  return Mix_PlayChannel(kMusicChannel, it->second, loop ? -1 : 0) >= 0;
+  return Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) >= 0;
 }
 
 void Audio::StopMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer: clips rendered from their synthesiser recipes, played as effects, or as music
-// on a channel of its own.
+// on a channel of its own. Clips render on a worker, shortest first, so nothing waits for them: a clip
+// asked for before it is ready does not play (IsReady says when it can).
 // Audio is optional: without a device every call is silent and nothing fails.
 
 #include <cstdint>
@@ -17,8 +18,8 @@ struct Mix_Chunk;
 
 namespace eng::sdl {
 
-// Renders the clips on a worker thread, so that the window and the GL context are made meanwhile; an
-// Audio made later takes what is done and renders the rest itself. Returns at once.
+// Starts rendering the clips not yet rendered or under way on a worker thread, shortest first, and
+// returns at once. Each recipe renders once per process; the samples are kept for the process.
 void PrerenderClips(const std::map<std::string, std::shared_ptr<const synth::SoundRecipe>>& clips);
 
 class Audio {
@@ -28,7 +29,7 @@ class Audio {
   static constexpr const char* kMusicClip = "Audio/Music";
   static constexpr int kMusicChannel = 0;  // the mixer channel music plays on; effects never take it
 
-  // Renders every clip's recipe (each recipe once per process), then opens the device (44100 Hz, stereo). A
+  // Starts rendering every clip's recipe (PrerenderClips), then opens the device (44100 Hz, stereo). A
   // device that does not open is one line through `log` (SDL_Log when empty) and silence from then on.
   explicit Audio(const Recipes& clips, LogFn log = {});
   ~Audio();
@@ -37,18 +38,23 @@ class Audio {
 
   // True when the device opened and clips can be heard.
   bool IsOpen() const { return open_; }
-  bool HasClip(const std::string& name) const { return pcm_.count(name) != 0; }
+  bool HasClip(const std::string& name) const { return recipes_.count(name) != 0; }
+  // Whether a known clip's samples are rendered (never blocks).
+  bool IsReady(const std::string& name) const;
+  // Blocks until every clip is rendered.
+  void WaitForClips() const;
   // Every clip name, sorted.
   std::vector<std::string> ClipNames() const;
-  // A clip's samples: interleaved stereo 16-bit at 44100 Hz; empty for an unknown name.
+  // A clip's samples: interleaved stereo 16-bit at 44100 Hz; empty for an unknown name. Waits for (or
+  // does) the clip's rendering.
   const std::vector<std::int16_t>& Pcm(const std::string& name) const;
 
   // Plays an effect at volume 0..1 (times the effects volume), once or, with `loop`, until its channel is
-  // halted; at volume 0 it plays silently. Returns the mixer channel it plays on, or -1 when nothing plays.
-  // An unknown name logs once.
+  // halted; at volume 0 it plays silently. Returns the mixer channel it plays on, or -1 when nothing plays
+  // (also while the clip is not ready). An unknown name logs once.
   int Play(const std::string& clipName, float volume = 1.f, bool loop = false);
   // Starts a clip ("Audio/Music" unless named) from its beginning on the music channel, looping forever
-  // when `loop`; false when nothing plays. An unknown name logs once.
+  // when `loop`; false when nothing plays (also while the clip is not ready). An unknown name logs once.
   bool PlayMusic(bool loop = true, const std::string& clipName = kMusicClip);
   void StopMusic();
   bool IsMusicPlaying() const;
@@ -60,14 +66,17 @@ class Audio {
 
  private:
   void Log(const std::string& line) const;
+  bool Known(const std::string& name);        // logs an unknown name once
+  Mix_Chunk* Chunk(const std::string& name);  // null while the clip is not ready, or without a device
 
   LogFn log_;
   bool sdlAudio_ = false;
   bool open_ = false;
   float musicVolume_ = 1.f;
   float effectsVolume_ = 1.f;
-  std::map<std::string, const std::vector<std::int16_t>*> pcm_;  // rendered once, shared by every Audio
-  std::map<std::string, Mix_Chunk*> chunks_;
+  bool rawChunks_ = false;  // the device takes the clips' own format: chunks play the rendered samples
+  Recipes recipes_;
+  std::map<std::string, Mix_Chunk*> chunks_;  // made on first play
   std::set<std::string> unknownLogged_;
 };
 

@@ -37,8 +37,14 @@ SDL_Surface* RenderLayer(TTF_Font* font, const std::string& text, SDL_Color colo
   return converted;
 }
 
+// lround of a value in 0..255, without the library call: a float plus one half is exact in a double.
+std::uint8_t RoundByte(float v) {
+  return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
 // "Over" of a straight-alpha layer onto a premultiplied image at (ox, oy), scaled by `alpha`.
 void Composite(TextImage& image, const SDL_Surface* layer, int ox, int oy, float alpha) {
+  alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.f, 1.f) : 0.f;  // keeps every sum within a byte
   const auto* src = static_cast<const std::uint8_t*>(layer->pixels);
   for (int y = 0; y < layer->h; ++y) {
     const int dy = y + oy;
@@ -51,12 +57,11 @@ void Composite(TextImage& image, const SDL_Surface* layer, int ox, int oy, float
       std::uint8_t* d =
           image.rgba.data() +
           (static_cast<size_t>(dy) * static_cast<size_t>(image.width) + static_cast<size_t>(dx)) * 4;
+      if (s[3] == 0) continue;  // over with nothing leaves the pixel as it is
       const float a = static_cast<float>(s[3]) / 255.f * alpha;
-      for (int k = 0; k < 3; ++k) {
-        d[k] = static_cast<std::uint8_t>(
-            std::lround(static_cast<float>(s[k]) * a + static_cast<float>(d[k]) * (1.f - a)));
-      }
-      d[3] = static_cast<std::uint8_t>(std::lround(255.f * a + static_cast<float>(d[3]) * (1.f - a)));
+      for (int k = 0; k < 3; ++k)
+        d[k] = RoundByte(static_cast<float>(s[k]) * a + static_cast<float>(d[k]) * (1.f - a));
+      d[3] = RoundByte(255.f * a + static_cast<float>(d[3]) * (1.f - a));
     }
   }
 }
@@ -74,7 +79,7 @@ Font::Font(std::string path, LogFn log) : path_(std::move(path)), log_(std::move
 }
 
 Font::~Font() {
-  for (auto& entry : fonts_) TTF_CloseFont(entry.second);
+  for (auto& entry : fonts_) TTF_CloseFont(entry.second.font);
   fonts_.clear();
   if (ttfInit_) TTF_Quit();
 }
@@ -92,12 +97,22 @@ TTF_Font* Font::At(int pixelSize, int outlinePx) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   outlinePx = std::clamp(outlinePx, 0, 32);
   const auto key = std::make_pair(pixelSize, outlinePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font;
+  }
   TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
   if (font == nullptr) return nullptr;
   TTF_SetFontOutline(font, outlinePx);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_.emplace(key, font);
+  if (fonts_.size() >= kOpenSizes) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_.emplace(key, Open{font, ++uses_});
   return font;
 }
 

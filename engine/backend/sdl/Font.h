@@ -1,6 +1,7 @@
 #pragma once
 // Text rasterised by SDL2_ttf into premultiplied RGBA images (no GL needed).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -27,9 +28,11 @@ struct TextImage {
 };
 
 // One TrueType file opened at the sizes asked for. Sizes are pixels (points at 72 dpi), clamped to 1..512;
-// outlines to 0..32 px. Lines split at '\n'.
+// outlines to 0..32 px. Lines split at '\n'. Texts that scale (rising, fitting) ask for ever new sizes:
+// at most kOpenSizes stay open, the least recently used closing first.
 class Font {
  public:
+  static constexpr std::size_t kOpenSizes = 24;
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   // A file that does not open is one log line; the font then measures and renders nothing.
@@ -54,7 +57,12 @@ class Font {
   LogFn log_;
   bool open_ = false;
   bool ttfInit_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by (size, outline)
+  struct Open {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUse = 0;
+  };
+  std::map<std::pair<int, int>, Open> fonts_;  // by (size, outline)
+  std::uint64_t uses_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -91,9 +91,11 @@ struct App {
     while (SDL_PollEvent(&event) != 0) input->Handle(event);
     TakeChanges();
   }
-  // After events reached the input: the audio follows a pause, the layout follows the window.
+  // After events reached the input: the audio follows a pause (and starts the sounds whose clips came
+  // ready), the layout follows the window.
   void TakeChanges() {
     if (auto change = input->TakePauseChange(); change && audio) audio->SetAppPaused(*change);
+    if (audio) audio->Pump();
     layout = Measure(*window, fitPhoneShape);
     Apply(world, *input, *window, layout);
     input->EndEvents();
@@ -108,7 +110,10 @@ struct App {
     // rasteriser keeps several in flight (and their memory).
     if (offscreen) glFinish();
     window->Swap();
+    if (!firstFrameShown) world.GetLog().Info("First frame shown");  // start-up ends here
+    firstFrameShown = true;
   }
+  bool firstFrameShown = false;
   // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
   bool StepOnce(float dt) {
     world.Step(dt);
@@ -194,8 +199,8 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
+  PrerenderClips(AudioClips::Of(world).Recipes());  // on a worker, alongside everything below
   // Touches come as touches; SDL's mouse events made from them are ignored by SdlInput.
-  PrerenderClips(AudioClips::Of(world).Recipes());  // alongside the window and the context
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();

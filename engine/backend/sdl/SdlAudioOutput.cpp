@@ -55,12 +55,21 @@ const SdlAudioOutput::VoiceInfo* SdlAudioOutput::Live(Voice voice) const {
   return &it->second;
 }
 
+SdlAudioOutput::VoiceInfo* SdlAudioOutput::Held(Voice voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return nullptr;
+  if (!it->second.waitsFor.empty()) return &it->second;
+  return Live(voice) != nullptr ? &it->second : nullptr;
+}
+
 void SdlAudioOutput::Prune() {
-  std::erase_if(voices_, [this](const auto& e) { return Live(e.first) == nullptr; });
+  std::erase_if(voices_,
+                [this](const auto& e) { return e.second.waitsFor.empty() && Live(e.first) == nullptr; });
   std::erase_if(owners_, [this](const auto& e) { return voices_.count(e.second) == 0; });
 }
 
 void SdlAudioOutput::ApplyPause(const VoiceInfo& v) const {
+  if (v.channel < 0) return;  // Mix_Pause(-1) would pause every channel
   if (v.paused || appPaused_) {
     Mix_Pause(v.channel);
   } else {
@@ -68,25 +77,62 @@ void SdlAudioOutput::ApplyPause(const VoiceInfo& v) const {
   }
 }
 
+bool SdlAudioOutput::Start(Voice voice, VoiceInfo& info, const std::string& clip, bool loop) {
+  info.waitsFor.clear();
+  info.channel = -1;
+  if (info.music) {
+    audio_->SetMusicVolume(info.volume);
+    if (audio_->PlayMusic(loop, clip)) info.channel = Audio::kMusicChannel;
+  } else {
+    info.channel = audio_->Play(clip, info.volume, loop);
+  }
+  if (info.channel < 0) return false;
+  owners_[info.channel] = voice;  // a voice that had the channel before loses it
+  if (info.paused || appPaused_) ApplyPause(info);
+  return true;
+}
+
 AudioOutput::Voice SdlAudioOutput::Play(const AudioClip& clip, float volume, bool loop, bool music) {
   const Voice voice = next_++;
   if (!audio_) return voice;
+  Pump();
   Prune();
   VoiceInfo info;
   info.music = music;
   info.volume = Unit(volume);
-  if (music) {
-    audio_->SetMusicVolume(info.volume);
-    if (audio_->PlayMusic(loop, clip.name)) info.channel = Audio::kMusicChannel;
-  } else {
-    info.channel = audio_->Play(clip.name, info.volume, loop);
+  // Music replaces the last music, also one still waiting for its clip.
+  if (music)
+    std::erase_if(voices_, [](const auto& e) { return e.second.music && !e.second.waitsFor.empty(); });
+  if (audio_->IsOpen() && audio_->HasClip(clip.name) && !audio_->IsReady(clip.name)) {
+    if (music) audio_->StopMusic();
+    if (loop) {
+      info.waitsFor = clip.name;
+      voices_[voice] = info;
+    }
+    return voice;  // a one-shot that is not ready is skipped: it would sound late
   }
-  if (info.channel >= 0) {
-    owners_[info.channel] = voice;  // a voice that had the channel before loses it
-    voices_[voice] = info;
-    if (appPaused_) ApplyPause(info);
-  }
+  if (Start(voice, info, clip.name, loop)) voices_[voice] = info;
   return voice;
+}
+
+void SdlAudioOutput::Pump() {
+  if (!audio_) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    VoiceInfo& info = it->second;
+    if (info.waitsFor.empty() || !audio_->IsReady(info.waitsFor)) {
+      ++it;
+    } else if (const std::string clip = info.waitsFor; Start(it->first, info, clip, true)) {
+      ++it;
+    } else {
+      it = voices_.erase(it);
+    }
+  }
+}
+
+void SdlAudioOutput::WaitForClips() {
+  if (!audio_) return;
+  audio_->WaitForClips();
+  Pump();
 }
 
 void SdlAudioOutput::Stop(Voice voice) {
@@ -95,27 +141,28 @@ void SdlAudioOutput::Stop(Voice voice) {
 }
 
 void SdlAudioOutput::Pause(Voice voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || !Live(voice)) return;
-  it->second.paused = true;
-  ApplyPause(it->second);
+  if (VoiceInfo* v = Held(voice)) {
+    v->paused = true;
+    ApplyPause(*v);
+  }
 }
 
 void SdlAudioOutput::Resume(Voice voice) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || !Live(voice)) return;
-  it->second.paused = false;
-  ApplyPause(it->second);
+  if (VoiceInfo* v = Held(voice)) {
+    v->paused = false;
+    ApplyPause(*v);
+  }
 }
 
 void SdlAudioOutput::SetVolume(Voice voice, float volume) {
-  auto it = voices_.find(voice);
-  if (it == voices_.end() || !Live(voice)) return;
-  it->second.volume = Unit(volume);
-  if (it->second.music) {
-    audio_->SetMusicVolume(it->second.volume);
+  VoiceInfo* v = Held(voice);
+  if (v == nullptr) return;
+  v->volume = Unit(volume);
+  if (v->channel < 0) return;  // taken when it starts
+  if (v->music) {
+    audio_->SetMusicVolume(v->volume);
   } else {
-    Mix_Volume(it->second.channel, MixLevel(it->second.volume * audio_->EffectsVolume()));
+    Mix_Volume(v->channel, MixLevel(v->volume * audio_->EffectsVolume()));
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The world's sound output in the sdl backend: voices on SDL_mixer channels through Audio. Effects mix on
 // their own channels; music voices play one at a time on the music channel (starting one replaces the
-// last). At start it renders every clip of the world's catalogue that has a recipe (so the catalogue's
-// clips must be declared before; their lengths are the catalogue's, exactly the rendered ones). A
-// device that does not open is one log line and silence: voices are still handed out, so the game runs
-// the same.
+// last). At start it has every clip of the world's catalogue that has a recipe rendered on a worker (so
+// the catalogue's clips must be declared before; their lengths are the catalogue's, exactly the rendered
+// ones). Nothing waits for a clip: a looping voice (music, ambience) asked for before its clip is ready
+// starts when it is (Pump), a one-shot is skipped. A device that does not open is one log line and
+// silence: voices are still handed out, so the game runs the same.
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ class SdlAudioOutput : public AudioOutput {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  // Renders the clips of `world`'s catalogue and opens the device (SDL_AUDIODRIVER decides which).
+  // Starts rendering the clips of `world`'s catalogue and opens the device (SDL_AUDIODRIVER decides which).
   explicit SdlAudioOutput(World& world, LogFn log = {});
   ~SdlAudioOutput() override;
   SdlAudioOutput(const SdlAudioOutput&) = delete;
@@ -43,6 +44,10 @@ class SdlAudioOutput : public AudioOutput {
   // Holds every sound while the app is in the background (minimised), as a phone does; voices paused by
   // the game stay paused when the app comes back.
   void SetAppPaused(bool paused);
+  // Starts the looping voices whose clips have become ready since they were asked for; once a frame.
+  void Pump();
+  // Blocks until every clip is rendered, then pumps (tests, and runs that must hear the very start).
+  void WaitForClips();
   // Closes the device: from then on every call is silent. The world may outlive the window.
   void Close();
 
@@ -59,8 +64,11 @@ class SdlAudioOutput : public AudioOutput {
     bool music = false;
     bool paused = false;
     float volume = 1.f;
+    std::string waitsFor;  // a looping voice's clip not yet ready (no channel until it is)
   };
   const VoiceInfo* Live(Voice voice) const;  // null when the voice no longer owns its channel
+  VoiceInfo* Held(Voice voice);              // playing or waiting for its clip; null otherwise
+  bool Start(Voice voice, VoiceInfo& info, const std::string& clip, bool loop);
   void Prune();
   void ApplyPause(const VoiceInfo& v) const;
 

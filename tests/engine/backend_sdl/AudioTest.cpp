@@ -47,6 +47,7 @@ TEST(SdlAudioTest, PlaysEveryClipOnTheDummyDriver) {
   Audio audio(test::TestSounds(), [&](const std::string& line) { lines.push_back(line); });
   ASSERT_TRUE(audio.IsOpen()) << (lines.empty() ? "" : lines.front());
   EXPECT_TRUE(lines.empty());
+  audio.WaitForClips();
   const std::vector<std::string> names = ClipNames();
   EXPECT_EQ(audio.ClipNames(), names);
   for (const std::string& name : names) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,7 @@ class SdlAudioOutputTest : public test::WorldFixture {
     test::RegisterTestSounds(AudioClips::Of(*world));
     output = SdlAudioOutput::Install(*world, [this](const std::string& l) { log.push_back(l); });
     if (!output->IsOpen()) GTEST_SKIP() << "the dummy audio driver does not open here";
+    output->WaitForClips();
   }
   void TearDown() override { output->Close(); }
   std::shared_ptr<AudioClip> Clip(const char* name) { return AudioClips::Load(*world, name); }
@@ -275,6 +277,68 @@ TEST_F(SdlAudioOutputTest, AudioSourcesPlayThroughIt) {
   output->Close();
   source.Play();  // after the device closed: silent, no crash
   EXPECT_FALSE(output->IsOpen());
+}
+
+// Clips render on a worker; these wait in their recipe until the test opens the gate, so "not ready
+// yet" is certain. Nothing asked for meanwhile blocks: looping voices start once their clip is in, a
+// one-shot is skipped, and what the game did to a waiting voice holds when it starts.
+TEST(SdlAudioOutputWaiting, LoopsStartWhenTheirClipIsReadyOneShotsAreSkipped) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  struct Gate {
+    std::promise<void> promise;
+    bool opened = false;
+    void Open() {
+      if (!opened) promise.set_value();
+      opened = true;
+    }
+    ~Gate() { Open(); }  // also after a failed assertion: the worker must not hang the exit
+  } gate;
+  const std::shared_future<void> open = gate.promise.get_future().share();
+  auto recipe = [&open](float seconds, bool loop, bool gated) {
+    return std::make_shared<const synth::SoundRecipe>(
+        synth::SoundRecipe{seconds, loop, 0.7f, [open, gated, seconds](synth::Track& t) {
+                             if (gated) open.wait();
+                             synth::Voice v;
+                             t.Play(0.f, seconds * 0.8f, v);
+                           }});
+  };
+  World world;
+  auto& clips = AudioClips::Of(world);
+  clips.Register("Audio/Tone", recipe(0.05f, true, false));  // shortest: rendered first
+  clips.Register("Audio/Hit", recipe(0.2f, false, true));
+  clips.Register("Audio/Loop", recipe(0.5f, true, true));
+  clips.Register("Audio/Music", recipe(1.f, true, true));
+  SdlAudioOutput output(world);
+  if (!output.IsOpen()) GTEST_SKIP() << "the dummy audio driver does not open here";
+  ASSERT_FALSE(output.Device()->Pcm("Audio/Tone").empty());
+  ASSERT_FALSE(output.Device()->IsReady("Audio/Loop"));
+
+  const auto hit = output.Play(*clips.Get("Audio/Hit"), 1.f, false, false);
+  const auto loop = output.Play(*clips.Get("Audio/Loop"), 0.5f, true, false);
+  const auto paused = output.Play(*clips.Get("Audio/Loop"), 1.f, true, false);
+  output.Pause(paused);
+  const auto stopped = output.Play(*clips.Get("Audio/Loop"), 1.f, true, false);
+  output.Stop(stopped);
+  const auto replaced = output.Play(*clips.Get("Audio/Music"), 1.f, true, true);
+  output.Pump();
+  EXPECT_EQ(output.ChannelOf(loop), -1) << "nothing plays before its clip is ready";
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  const auto music = output.Play(*clips.Get("Audio/Tone"), 1.f, true, true);
+  EXPECT_TRUE(output.IsAudible(music)) << "a ready clip plays at once";
+
+  gate.Open();
+  output.WaitForClips();
+  ASSERT_GT(output.ChannelOf(loop), 0);
+  EXPECT_TRUE(output.IsAudible(loop));
+  EXPECT_EQ(Mix_Volume(output.ChannelOf(loop), -1), MIX_MAX_VOLUME / 2);
+  ASSERT_GT(output.ChannelOf(paused), 0);
+  EXPECT_FALSE(output.IsAudible(paused)) << "paused while it waited, it starts paused";
+  EXPECT_EQ(output.ChannelOf(hit), -1) << "a one-shot would sound late: skipped";
+  EXPECT_EQ(output.ChannelOf(stopped), -1);
+  EXPECT_EQ(output.ChannelOf(replaced), -1) << "later music replaced it before it could start";
+  EXPECT_TRUE(output.IsAudible(music));
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  output.Close();
 }
 
 TEST(SdlAudioOutputSilent, NoDeviceIsOneLogLineAndVoicesStillComeBack) {

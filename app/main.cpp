@@ -273,6 +273,8 @@ int main(int argc, char** argv) {
     so.quality.msaaSamples = settings->GetInt("render.msaa", -1);
     so.quality.sceneScale = settings->GetFloat("render.sceneScale", 0.f);
     so.quality.pictureScale = settings->GetFloat("render.pictureScale", 0.f);
+    so.quality.fastShaders = settings->GetInt("render.fastShaders", -1);
+    so.quality.meshDetail = settings->GetFloat("render.meshDetail", 0.f);
     rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);
     if (rc != 0) std::cerr << "brawlyard: " << error << "\n";
 #endif

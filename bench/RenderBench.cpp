@@ -72,6 +72,8 @@ struct Rig {
     scene->sceneSamples = quality.msaaSamples;
     scene->pictureScale = quality.pictureScale;
     scene->targetSamples = quality.pictureSamples;
+    gl->SetFastShaders(quality.fastShaders);
+    scene->meshDetail = quality.meshDetail;
     eng::World::Services services;
     services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
     services.store = std::shared_ptr<eng::Store>(eng::Store::OpenInMemory());

@@ -87,6 +87,8 @@ const SettingRule kSettingRules[] = {
     {"render.msaa", SettingKind::Number, -1, 16},
     {"render.sceneScale", SettingKind::Number, 0, 1},
     {"render.pictureScale", SettingKind::Number, 0, 1},
+    {"render.fastShaders", SettingKind::Number, -1, 1},
+    {"render.meshDetail", SettingKind::Number, 0, 1},
     {"upgrades.videoCooldownSeconds", SettingKind::Number, 0, 86400},
 };
 

@@ -49,6 +49,34 @@ void main() {
 }
 )";
 
+// The same sky for a software rasteriser: its colours worked out per vertex on a strip of bands and
+// interpolated, so a pixel costs no more than a flat fill (no glow or dither per pixel).
+constexpr const char* kSkyStripVs = R"(#version 300 es
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform float uBands;
+out vec4 vColour;
+void main() {
+  // Vertices 2k and 2k+1 are the left and right ends of the line between band k-1 and band k.
+  float y = float(gl_VertexID >> 1) / uBands;
+  float x = float(gl_VertexID & 1);
+  float t = smoothstep(0.0, 1.0, y);
+  vec4 c = mix(uBottom, uTop, t);
+  c.rgb += exp(-pow((y - 0.28) * 3.2, 2.0)) * 0.06;
+  vColour = vec4(c.rgb * c.a, c.a);
+  gl_Position = vec4(x * 2.0 - 1.0, y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyStripFs = R"(#version 300 es
+precision mediump float;
+in vec4 vColour;
+out vec4 fragColour;
+void main() {
+  fragColour = vColour;
+}
+)";
+
 constexpr const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -201,7 +229,11 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFs = R"(#version 300 es
+// The UI fragment shader, after a #version line and the defines that pick its parts: UI_TEXTURE (the
+// quad may sample a texture) and UI_FILL (the quad may be masked by a fill). The full shader has both;
+// a software rasteriser runs every part for every pixel, so there quads that need neither (panels) or
+// only the texture of an unmasked square (texts) go to shaders without the rest.
+constexpr const char* kUiFsBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUnit;
@@ -225,18 +257,21 @@ void main() {
   float blur = vParams.y;
   float borderWidth = vParams.z;
   float amount = vParams.w;
-  int fill = int(vModes.x + 0.5);
-  int origin = int(vModes.y + 0.5);
   float d = RoundRect(vLocal, vHalf, radius);
   float cover = blur > 0.0 ? 1.0 - smoothstep(-blur, blur, d) : clamp(0.5 - d, 0.0, 1.0);
   vec4 c = mix(vTop, vBottom, clamp(vUnit.y, 0.0, 1.0));
   c.rgb *= c.a;
+#if UI_TEXTURE
   if (vModes.w > 0.5) c *= texture(uTexture, mix(vUv.xy, vUv.zw, vUnit));
+#endif
   if (borderWidth > 0.0) {
     vec4 b = vec4(vBorder.rgb * vBorder.a, vBorder.a);
     c = mix(c, b, clamp(d + borderWidth + 0.5, 0.0, 1.0));
   }
   float mask = 1.0;
+#if UI_FILL
+  int fill = int(vModes.x + 0.5);
+  int origin = int(vModes.y + 0.5);
   if (fill == 1) {
     float x = origin == 1 ? 1.0 - vUnit.x : vUnit.x;
     mask = clamp((amount - x) * vHalf.x * 2.0 + 0.5, 0.0, 1.0);
@@ -251,9 +286,35 @@ void main() {
     float r = max(length(vLocal), 1.0);
     mask = clamp((amount * tau - a) * r + 0.5, 0.0, 1.0) * clamp(a * r + 0.5, 0.0, 1.0);
   }
+#endif
   fragColour = c * (cover * mask);
 }
 )";
+
+// A text image (or any unmasked image with square corners): the texture times its tint, cut to the quad.
+constexpr const char* kUiTextFs = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec2 vUnit;
+flat in vec2 vHalf;
+flat in vec4 vTop;
+flat in vec4 vBottom;
+flat in vec4 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+  vec2 q = abs(vLocal) - vHalf;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+  vec4 c = mix(vTop, vBottom, clamp(vUnit.y, 0.0, 1.0));
+  c.rgb *= c.a;
+  fragColour = c * texture(uTexture, mix(vUv.xy, vUv.zw, vUnit)) * clamp(0.5 - d, 0.0, 1.0);
+}
+)";
+
+std::string UiFragmentShader(bool texture, bool fill) {
+  return std::string("#version 300 es\n#define UI_TEXTURE ") + (texture ? "1" : "0") + "\n#define UI_FILL " +
+         (fill ? "1" : "0") + "\n" + kUiFsBody;
+}
 
 GLuint CompileShader(GLenum type, const char* source) {
   const GLuint shader = glCreateShader(type);
@@ -317,6 +378,13 @@ struct GlRenderer::Programs {
     GLint Loc(const char* name) const { return glGetUniformLocation(id, name); }
   };
   Program sky, mesh, shadow, particle, ui;
+  // The mesh program's uniforms, looked up once: meshes are drawn by the hundred a frame.
+  struct MeshUniforms {
+    GLint model, viewProj, normalMatrix, tint, cameraPos, keyDir, keyColour, skyAmbient, groundAmbient,
+        rimColour, rimPower, wrap, specular, shininess;
+  } meshUniforms{};
+  // The cheaper shaders of the fast set, made when it is first turned on (0 until then).
+  Program skyStrip, uiPanel, uiText;
   GLuint emptyVao = 0;
   GLuint quadVao = 0;
   GLuint quadVbo = 0;
@@ -325,13 +393,20 @@ struct GlRenderer::Programs {
   GLuint uiVao = 0;
   GLuint uiVbo = 0;
   GLint uiViewport = -1;
+  GLint uiPanelViewport = -1;
+  GLint uiTextViewport = -1;
 
   Programs() {
     sky.id = LinkProgram(kSkyVs, kSkyFs);
     mesh.id = LinkProgram(kMeshVs, kMeshFs);
+    meshUniforms = {mesh.Loc("uModel"),     mesh.Loc("uViewProj"),   mesh.Loc("uNormalMatrix"),
+                    mesh.Loc("uTint"),      mesh.Loc("uCameraPos"),  mesh.Loc("uKeyDir"),
+                    mesh.Loc("uKeyColour"), mesh.Loc("uSkyAmbient"), mesh.Loc("uGroundAmbient"),
+                    mesh.Loc("uRimColour"), mesh.Loc("uRimPower"),   mesh.Loc("uWrap"),
+                    mesh.Loc("uSpecular"),  mesh.Loc("uShininess")};
     shadow.id = LinkProgram(kShadowVs, kShadowFs);
     particle.id = LinkProgram(kParticleVs, kParticleFs);
-    ui.id = LinkProgram(kUiVs, kUiFs);
+    ui.id = LinkProgram(kUiVs, UiFragmentShader(true, true).c_str());
 
     glGenVertexArrays(1, &emptyVao);
     const float corners[] = {0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f};
@@ -382,14 +457,29 @@ struct GlRenderer::Programs {
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(ui.id);
-    glUniform1i(ui.Loc("uTexture"), 0);
-    uiViewport = ui.Loc("uViewport");
+    uiViewport = InitUi(ui);
+    glUseProgram(0);
+  }
+
+  static GLint InitUi(const Program& p) {
+    glUseProgram(p.id);
+    glUniform1i(p.Loc("uTexture"), 0);
+    return p.Loc("uViewport");
+  }
+
+  void MakeFast() {
+    if (skyStrip.id != 0) return;
+    skyStrip.id = LinkProgram(kSkyStripVs, kSkyStripFs);
+    uiPanel.id = LinkProgram(kUiVs, UiFragmentShader(false, false).c_str());
+    uiText.id = LinkProgram(kUiVs, kUiTextFs);
+    uiPanelViewport = InitUi(uiPanel);
+    uiTextViewport = InitUi(uiText);
     glUseProgram(0);
   }
 
   ~Programs() {
-    for (Program* p : {&sky, &mesh, &shadow, &particle, &ui}) glDeleteProgram(p->id);
+    for (Program* p : {&sky, &mesh, &shadow, &particle, &ui, &skyStrip, &uiPanel, &uiText})
+      if (p->id != 0) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteVertexArrays(1, &particleVao);
@@ -613,6 +703,7 @@ void GlRenderer::Use(State state) {
 
 void GlRenderer::BeginFrame(int width, int height, glm::vec4 clearColour, bool clear) {
   FlushUi();
+  if (framesBegun_++ == 1 && wantFast_) SetFastShaders(true);
   stats_ = {};
   ResolveBound();
   screenSize_ = {std::max(width, 1), std::max(height, 1)};
@@ -631,15 +722,31 @@ void GlRenderer::Clear(glm::vec4 colour) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void GlRenderer::SetFastShaders(bool on) {
+  wantFast_ = on;
+  // Their programs are made after the first frame: it does not wait for them.
+  if (on == fast_ || (on && framesBegun_ == 0)) return;
+  FlushUi();
+  if (on) programs_->MakeFast();
+  fast_ = on;
+}
+
 void GlRenderer::DrawSky(glm::vec4 topColour, glm::vec4 bottomColour) {
   FlushUi();
   Use(State::Sky);
-  const auto& p = programs_->sky;
+  const auto& p = fast_ ? programs_->skyStrip : programs_->sky;
   glUseProgram(p.id);
   glUniform4fv(p.Loc("uTop"), 1, glm::value_ptr(topColour));
   glUniform4fv(p.Loc("uBottom"), 1, glm::value_ptr(bottomColour));
   glBindVertexArray(programs_->emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  if (fast_) {
+    // Bands few enough to cost nothing per vertex, many enough that the curve and glow stay smooth.
+    constexpr int kBands = 48;
+    glUniform1f(p.Loc("uBands"), static_cast<float>(kBands));
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
 }
 
 void GlRenderer::SetCamera(const glm::mat4& view, const glm::mat4& projection) {
@@ -661,27 +768,27 @@ void GlRenderer::DrawMesh(const Mesh& mesh, const glm::mat4& model, glm::vec4 ti
   // on screen; the front face follows, so culling and gl_FrontFacing stay right.
   const bool mirrored = glm::determinant(glm::mat3(view_)) * glm::determinant(glm::mat3(model)) < 0.f;
   glFrontFace(mirrored ? GL_CW : GL_CCW);
-  const auto& p = programs_->mesh;
-  glUseProgram(p.id);
+  glUseProgram(programs_->mesh.id);
+  const Programs::MeshUniforms& u = programs_->meshUniforms;
   const glm::mat4 viewProj = projection_ * view_;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(p.Loc("uTint"), 1, glm::value_ptr(tint));
-  glUniform3fv(p.Loc("uCameraPos"), 1, glm::value_ptr(cameraPos_));
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(u.tint, 1, glm::value_ptr(tint));
+  glUniform3fv(u.cameraPos, 1, glm::value_ptr(cameraPos_));
   const Lighting& l = lighting_;
   const glm::vec3 key =
       glm::length(l.keyDirection) > 0.f ? glm::normalize(l.keyDirection) : glm::vec3(0, 1, 0);
-  glUniform3fv(p.Loc("uKeyDir"), 1, glm::value_ptr(key));
-  glUniform3fv(p.Loc("uKeyColour"), 1, glm::value_ptr(l.keyColour));
-  glUniform3fv(p.Loc("uSkyAmbient"), 1, glm::value_ptr(l.skyAmbient));
-  glUniform3fv(p.Loc("uGroundAmbient"), 1, glm::value_ptr(l.groundAmbient));
-  glUniform3fv(p.Loc("uRimColour"), 1, glm::value_ptr(l.rimColour));
-  glUniform1f(p.Loc("uRimPower"), l.rimPower);
-  glUniform1f(p.Loc("uWrap"), l.wrap);
-  glUniform1f(p.Loc("uSpecular"), l.specular);
-  glUniform1f(p.Loc("uShininess"), std::max(l.shininess, 1.f));
+  glUniform3fv(u.keyDir, 1, glm::value_ptr(key));
+  glUniform3fv(u.keyColour, 1, glm::value_ptr(l.keyColour));
+  glUniform3fv(u.skyAmbient, 1, glm::value_ptr(l.skyAmbient));
+  glUniform3fv(u.groundAmbient, 1, glm::value_ptr(l.groundAmbient));
+  glUniform3fv(u.rimColour, 1, glm::value_ptr(l.rimColour));
+  glUniform1f(u.rimPower, l.rimPower);
+  glUniform1f(u.wrap, l.wrap);
+  glUniform1f(u.specular, l.specular);
+  glUniform1f(u.shininess, std::max(l.shininess, 1.f));
   glBindVertexArray(mesh.Vao());
   glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr);
 }
@@ -784,6 +891,17 @@ void GlRenderer::DrawUi(const UiDraw& d) {
   const bool textured = d.texture != nullptr && d.texture->Valid();
   // A quad with another texture than the queued ones ends their batch; untextured quads join any batch.
   if (textured && uiBatchTexture_ != 0 && uiBatchTexture_ != d.texture->Id()) FlushUi();
+  if (fast_) {
+    // With the fast shaders a batch also shares its shader: a quad of another kind ends it.
+    const bool plain = d.fill == 0;
+    const bool square = d.radius <= 0.f && d.blur <= 0.f && !(d.border.a > 0.f && d.borderWidth > 0.f);
+    const UiKind kind = !plain      ? UiKind::Full
+                        : !textured ? UiKind::Panel
+                        : square    ? UiKind::Text
+                                    : UiKind::Full;
+    if (kind != uiBatchKind_ && !uiBatch_.empty()) FlushUi();
+    uiBatchKind_ = kind;
+  }
   if (textured) uiBatchTexture_ = d.texture->Id();
   const glm::vec2 half(d.rect.w * 0.5f, d.rect.h * 0.5f);
   const glm::vec2 centre(d.rect.x + half.x, d.rect.y + half.y);
@@ -805,9 +923,14 @@ void GlRenderer::DrawUi(const UiDraw& d) {
 void GlRenderer::FlushUi() {
   if (uiBatch_.empty()) return;
   Use(State::Ui);
-  const auto& p = programs_->ui;
-  glUseProgram(p.id);
-  glUniform2f(programs_->uiViewport, static_cast<float>(targetSize_.x), static_cast<float>(targetSize_.y));
+  const Programs& all = *programs_;
+  const bool fast = fast_ && uiBatchKind_ != UiKind::Full;
+  const bool text = uiBatchKind_ == UiKind::Text;
+  glUseProgram(!fast ? all.ui.id : text ? all.uiText.id : all.uiPanel.id);
+  glUniform2f(!fast  ? all.uiViewport
+              : text ? all.uiTextViewport
+                     : all.uiPanelViewport,
+              static_cast<float>(targetSize_.x), static_cast<float>(targetSize_.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, uiBatchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, programs_->uiVbo);
@@ -1019,7 +1142,17 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
 
 glm::vec2 GlRenderer::MeasureText(std::string_view utf8, float pixelSize) {
   if (!(pixelSize > 0.f)) return {0.f, 0.f};
-  return glm::vec2(font_->Measure(utf8, std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512)));
+  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
+  // Texts are measured every frame (to fit and place them) and mostly stay the same: laying them out
+  // again each time costs more than the rest of their drawing.
+  std::string key(utf8);
+  key.push_back('\0');
+  key += std::to_string(size);
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+  if (measured_.size() >= kMeasuredCapacity) measured_.clear();
+  const glm::vec2 box(font_->Measure(utf8, size));
+  measured_.emplace(std::move(key), box);
+  return box;
 }
 
 }  // namespace eng::sdl

@@ -202,6 +202,14 @@ class GlRenderer {
   // Layout size of text in pixels, without outline.
   glm::vec2 MeasureText(std::string_view utf8, float pixelSize);
 
+  // The fast set of shaders, for a software rasteriser (where every pixel's every instruction costs CPU
+  // time): the sky's colours are worked out per vertex, and UI quads that need no fill mask go to
+  // shaders without it (texts to one that only samples their image), at the price of a draw wherever
+  // the kind of quad changes. Off, one UI shader draws everything in as few draws as the textures allow.
+  // Asked for before the first frame, they start with the second (the first does not wait for them).
+  void SetFastShaders(bool on);
+  bool FastShaders() const { return fast_; }
+
   // Draws the queued UI quads; call before reading pixels, presenting, or touching GL state directly.
   void Flush();
   const RendererStats& Stats() const { return stats_; }
@@ -241,6 +249,8 @@ class GlRenderer {
     glm::vec4 modes;
   };
   enum class State { Sky, Opaque, Transparent, Decal, ParticlesAlpha, ParticlesAdditive, Ui };
+  // Which UI shader a quad needs (with the fast shaders; otherwise every quad is Full).
+  enum class UiKind { Full, Panel, Text };
 
   void Use(State state);
   void DrawUi(const UiDraw& draw);
@@ -266,11 +276,17 @@ class GlRenderer {
   int maxTextureSize_ = 2048;
   std::vector<UiInstance> uiBatch_;
   unsigned uiBatchTexture_ = 0;  // the texture the queued quads sample (0 = none yet)
+  UiKind uiBatchKind_ = UiKind::Full;
+  bool fast_ = false;
+  bool wantFast_ = false;
+  int framesBegun_ = 0;
   RendererStats stats_;
   std::vector<AtlasPage> atlas_;
   std::size_t openPage_ = 0;      // the page new texts go into
   std::list<TextEntry> textLru_;  // most recently used first
   std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+  static constexpr std::size_t kMeasuredCapacity = 4096;  // emptied when full
+  std::unordered_map<std::string, glm::vec2> measured_;   // MeasureText by text and pixel size
 };
 
 }  // namespace eng::sdl

@@ -24,6 +24,8 @@ RenderQuality SoftwareQuality() {
   q.sceneScale = 0.5f;
   q.pictureScale = 0.5f;
   q.pictureSamples = 0;
+  q.fastShaders = true;
+  q.meshDetail = 0.4f;
   return q;
 }
 
@@ -36,9 +38,11 @@ RenderQuality ResolveQuality(const RenderQualityRequest& request, std::string_vi
     q.msaaSamples = std::min(request.msaaSamples, 16);
     q.pictureSamples = q.msaaSamples;
   }
+  if (request.fastShaders >= 0) q.fastShaders = request.fastShaders > 0;
   auto scale = [](float s, float preset) { return std::isfinite(s) && s > 0.f ? std::min(s, 1.f) : preset; };
   q.sceneScale = std::max(scale(request.sceneScale, q.sceneScale), 0.1f);
   q.pictureScale = std::max(scale(request.pictureScale, q.pictureScale), 0.1f);
+  q.meshDetail = std::max(scale(request.meshDetail, q.meshDetail), 0.1f);
   return q;
 }
 

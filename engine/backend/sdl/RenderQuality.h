@@ -4,7 +4,7 @@
 // multisampling, the 3D scene at a lower resolution scaled up under a full-resolution UI, and the
 // camera pictures smaller. The preset is picked from the GL renderer's name unless one is asked for;
 // each figure can be set on its own too (the settings "render.quality", "render.msaa",
-// "render.sceneScale", "render.pictureScale").
+// "render.sceneScale", "render.pictureScale", "render.fastShaders", "render.meshDetail").
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +18,10 @@ struct RenderQuality {
   float sceneScale = 1.f;    // the 3D scene's resolution against the screen's, (0, 1]
   float pictureScale = 1.f;  // camera pictures (render textures) against their set size, (0, 1]
   int pictureSamples = 4;    // multisampling of camera pictures
+  bool fastShaders = false;  // cheaper shaders that look nearly the same (GlRenderer::SetFastShaders)
+  // Round meshes' segments against the picture's (0, 1]: below 1 a part must look larger on the
+  // picture to be given more (SceneRenderer::meshDetail).
+  float meshDetail = 1.f;
 };
 
 // What is asked for: a preset ("auto", "gpu", "software") and figures that override it (negative or
@@ -27,6 +31,8 @@ struct RenderQualityRequest {
   int msaaSamples = -1;
   float sceneScale = 0.f;
   float pictureScale = 0.f;
+  int fastShaders = -1;  // 0 off, 1 on
+  float meshDetail = 0.f;
 };
 
 // Mesa's llvmpipe and softpipe, SwiftShader, and other renderers that name themselves software.

@@ -188,10 +188,21 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   scissor_ = viewport_.x > 0.f || viewport_.y > 0.f || viewport_.w < static_cast<float>(drawable_.x) ||
              viewport_.h < static_cast<float>(drawable_.y);
 
+  Frame frame;
+  frame.world = &world;
+  frame.canvases = Canvas::InDrawOrder(world);
+  const Screen& screen = world.GetScreen();
+  const glm::vec2 toPicture{viewport_.w / static_cast<float>(std::max(screen.width, 1)),
+                            viewport_.h / static_cast<float>(std::max(screen.height, 1))};
+  // Under an opaque panel over the whole viewport nothing drawn on the screen before it shows: the
+  // cameras on the screen and the UI under it are left out (a full-screen menu or battle view then
+  // costs no more than itself).
+  const Cover cover = FindCover(frame.canvases, toPicture);
+
   const std::vector<Camera*> cameras = Camera::AllInDrawOrder(world);
   const Camera* firstOnScreen = nullptr;
   for (const Camera* camera : cameras)
-    if (!camera->targetTexture) {
+    if (!camera->targetTexture && !cover) {
       firstOnScreen = camera;
       break;
     }
@@ -216,7 +227,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   glDisable(GL_SCISSOR_TEST);
   gl_.BeginFrame(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h), letterboxColour, scissor_);
   BindScreen();
-  if (!intoScene && !cameraClears) gl_.Clear(emptyColour);
+  if (!intoScene && !cameraClears && !cover) gl_.Clear(emptyColour);
   if (intoScene && !cameraClears) {
     gl_.Flush();  // queued UI belongs to the scissor it was drawn in
     glDisable(GL_SCISSOR_TEST);
@@ -224,15 +235,12 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
     gl_.Clear(emptyColour);
   }
 
-  Frame frame;
-  frame.world = &world;
   for (auto* r : world.FindBehaviours<MeshRenderer>())
     if (r->Enabled()) frame.renderers.push_back(r);
   for (auto* e : world.FindBehaviours<ParticleEmitter>())
     if (e->Enabled() && !e->Particles().empty()) frame.emitters.push_back(e);
   for (auto* t : world.FindBehaviours<WorldText>())
     if (t->Visible()) frame.texts.push_back(t);
-  frame.canvases = Canvas::InDrawOrder(world);
 
   std::vector<Camera*> sceneCameras;  // drawn into the scaled scene, their canvases after it
   for (Camera* camera : cameras) {
@@ -258,6 +266,11 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
       glDisable(GL_SCISSOR_TEST);
       gl_.BindTarget(entry.target);
       DrawCamera(*camera, frame, size);
+    } else if (cover) {
+      // Hidden: its canvases too (they are drawn under every overlay).
+      for (const Canvas* canvas : frame.canvases)
+        if (canvas->renderMode == CanvasRenderMode::Camera && canvas->cameraName == camera->Object().name)
+          frame.drawnByCamera.insert(canvas);
     } else if (intoScene) {
       gl_.Flush();  // queued UI belongs to the scissor it was drawn in
       glDisable(GL_SCISSOR_TEST);
@@ -280,11 +293,11 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
     BindScreen();
     for (const Camera* camera : sceneCameras) DrawCameraCanvases(*camera, frame, screenPicture);
   }
-  const Screen& screen = world.GetScreen();
-  const glm::vec2 toPicture{viewport_.w / static_cast<float>(std::max(screen.width, 1)),
-                            viewport_.h / static_cast<float>(std::max(screen.height, 1))};
-  for (const Canvas* canvas : frame.canvases)
-    if (!frame.drawnByCamera.count(canvas)) DrawCanvas(*canvas, toPicture);
+  for (size_t i = cover ? cover.canvas : 0; i < frame.canvases.size(); ++i) {
+    const Canvas* canvas = frame.canvases[i];
+    if (!frame.drawnByCamera.count(canvas))
+      DrawCanvas(*canvas, toPicture, i == cover.canvas ? cover.element : 0);
+  }
   gl_.Flush();  // queued UI belongs to the scissor it was drawn in
   glDisable(GL_SCISSOR_TEST);
 }
@@ -323,7 +336,9 @@ void SceneRenderer::DrawCamera(Camera& camera, Frame& frame, glm::ivec2 picture,
   lod.focal = static_cast<float>(picture.y) * 0.5f /
               std::tan(glm::radians(std::clamp(std::isfinite(camera.fieldOfView) ? camera.fieldOfView : 60.f,
                                                1.f, 179.f)) *
-                       0.5f);
+                       0.5f) *
+              std::clamp(meshDetail, 0.1f, 1.f);
+  lod.tiny = meshDetail < 0.999f;
   for (MeshRenderer* r : frame.renderers) {
     if (!camera.Sees(r->Object().layer)) continue;
     seen.push_back(r);
@@ -374,9 +389,9 @@ int SceneRenderer::DetailTier(const glm::mat4& base, glm::vec3 size, const Lod& 
   float radius = 0.f;
   for (int i = 0; i < 3; ++i) radius = std::max(radius, glm::length(glm::vec3(base[i])) * size[i] * 0.5f);
   const float depth = -(lod.view * base[3]).z;
-  if (!(depth > 1e-3f)) return 2;
+  if (!(depth > 1e-3f)) return 3;
   const float px = radius * lod.focal / depth;
-  return px < 8.f ? 0 : px < 40.f ? 1 : 2;
+  return px < 8.f ? (lod.tiny ? 0 : 1) : px < 40.f ? 2 : 3;
 }
 
 bool SceneRenderer::Resolve(const MeshRenderer& r, const Lod& lod, DrawItem& item) {
@@ -394,12 +409,13 @@ bool SceneRenderer::Resolve(const MeshRenderer& r, const Lod& lod, DrawItem& ite
   const bool sized = sizedMeshes_ < kMaxSizedMeshes;
   // Segments per detail tier: far and small parts need far fewer vertices than a face filling the screen.
   const int tier = DetailTier(base, a, lod);
-  static constexpr int kSlices[3] = {12, 20, 32};
-  static constexpr int kStacks[3] = {8, 12, 20};
-  static constexpr int kCapStacks[3] = {6, 10, 16};
-  static constexpr int kRingSegments[3] = {16, 28, 40};
-  static constexpr int kTubeSegments[3] = {8, 12, 16};
-  static constexpr int kRounding[3] = {2, 3, 4};
+  // Tier 0 (tiny) only below full detail.
+  static constexpr int kSlices[4] = {8, 12, 20, 32};
+  static constexpr int kStacks[4] = {6, 8, 12, 20};
+  static constexpr int kCapStacks[4] = {4, 6, 10, 16};
+  static constexpr int kRingSegments[4] = {10, 16, 28, 40};
+  static constexpr int kTubeSegments[4] = {6, 8, 12, 16};
+  static constexpr int kRounding[4] = {1, 2, 3, 4};
   const float t = static_cast<float>(tier);
 
   if (r.mesh == "roundedBox" && sized) {
@@ -559,8 +575,33 @@ void SceneRenderer::DrawWorldTexts(const Camera& camera, const std::vector<World
 
 // ---- UI ----
 
-void SceneRenderer::DrawCanvas(const Canvas& canvas, glm::vec2 toPicture) {
-  for (UiGraphic* g : canvas.Elements()) {
+SceneRenderer::Cover SceneRenderer::FindCover(const std::vector<Canvas*>& canvases,
+                                              glm::vec2 toPicture) const {
+  Cover found;
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    if (canvases[i]->renderMode != CanvasRenderMode::ScreenOverlay) continue;
+    const std::vector<UiGraphic*> elements = canvases[i]->Elements();
+    for (size_t j = 0; j < elements.size(); ++j) {
+      // A plain square panel, drawn opaque (DrawImage then DrawPanel), that is no enabled button.
+      const auto* image = dynamic_cast<const UiImage*>(elements[j]);
+      if (!image || !image->renderTexture.empty() || !image->sprite.empty() ||
+          image->fillMethod != eng::FillMethod::None || image->cornerRadius > 0.f ||
+          !(image->DrawColour().a >= 0.999f))
+        continue;
+      if (const UiButton* button = image->Object().Get<UiButton>(); button && button->Enabled()) continue;
+      const Rect2 r = ComputeUiLayout(image->Object()).ScreenRect();
+      const Rect rect{r.x * toPicture.x, r.y * toPicture.y, r.w * toPicture.x, r.h * toPicture.y};
+      if (rect.x <= 0.f && rect.y <= 0.f && rect.x + rect.w >= viewport_.w && rect.y + rect.h >= viewport_.h)
+        found = {i, j};
+    }
+  }
+  return found;
+}
+
+void SceneRenderer::DrawCanvas(const Canvas& canvas, glm::vec2 toPicture, size_t from) {
+  const std::vector<UiGraphic*> elements = canvas.Elements();
+  for (size_t i = from; i < elements.size(); ++i) {
+    UiGraphic* g = elements[i];
     const UiLayout layout = ComputeUiLayout(g->Object());
     const Rect2 r = layout.ScreenRect();
     const Rect rect{r.x * toPicture.x, r.y * toPicture.y, r.w * toPicture.x, r.h * toPicture.y};

@@ -20,6 +20,8 @@
 // textures set with SetSprite, or, for a sprite key without a texture, the shape the game registered
 // for it in the world's Sprites (a plain panel, and one log line, when there is none).
 // Texts draw with their outline and a soft drop shadow, shrunk to fit their rectangle's width.
+// An opaque square panel of a screen overlay over the whole viewport hides what the screen shows before
+// it: those cameras and UI elements are left out (cameras drawing into pictures are still drawn).
 #include <cstdint>
 #include <functional>
 #include <glm/mat4x4.hpp>
@@ -92,6 +94,9 @@ class SceneRenderer {
   // sceneSamples multisampling), shown stretched over the viewport; the UI stays at full resolution.
   float sceneScale = 1.f;
   int sceneSamples = 0;
+  // Round primitives get their segments by the size they are seen at; below 1 (0.1 at least) they
+  // must be seen this much larger for each step up, so small parts take fewer triangles.
+  float meshDetail = 1.f;
 
  private:
   struct Frame;
@@ -114,6 +119,7 @@ class SceneRenderer {
   struct Lod {
     glm::mat4 view{1.f};
     float focal = 1.f;  // pixels per world unit at a distance of one unit
+    bool tiny = false;  // the coarsest tier, for parts seen small, is allowed
   };
   static int DetailTier(const glm::mat4& base, glm::vec3 size, const Lod& lod);
   bool Resolve(const MeshRenderer& renderer, const Lod& lod, DrawItem& item);
@@ -121,7 +127,16 @@ class SceneRenderer {
   void DrawShadows(World& world, const Camera& camera, const std::vector<MeshRenderer*>& renderers);
   void DrawParticles(const Camera& camera, const std::vector<ParticleEmitter*>& emitters);
   void DrawWorldTexts(const Camera& camera, const std::vector<WorldText*>& texts, glm::ivec2 picture);
-  void DrawCanvas(const Canvas& canvas, glm::vec2 toPicture);
+  // Elements from index `from` on.
+  void DrawCanvas(const Canvas& canvas, glm::vec2 toPicture, size_t from = 0);
+  // Where the screen is last covered whole by an opaque panel: a screen-overlay canvas's index in the
+  // draw order and the panel's among its elements.
+  struct Cover {
+    size_t canvas = SIZE_MAX;
+    size_t element = 0;
+    explicit operator bool() const { return canvas != SIZE_MAX; }
+  };
+  Cover FindCover(const std::vector<Canvas*>& canvases, glm::vec2 toPicture) const;
   void DrawImage(const UiImage& image, Rect rect, float unit);
   void DrawText(const UiText& text, Rect rect, float unit);
   void DrawPanel(Rect rect, glm::vec4 colour, float radius, float unit);

@@ -241,10 +241,13 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   app->scene->sceneSamples = quality.msaaSamples;
   app->scene->pictureScale = quality.pictureScale;
   app->scene->targetSamples = quality.pictureSamples;
+  app->gl->SetFastShaders(quality.fastShaders);
+  app->scene->meshDetail = quality.meshDetail;
   world.GetLog().Info("Render quality: " + app->window->RendererName() + ", msaa " +
                       std::to_string(app->window->Samples()) + ", scene x" +
                       std::to_string(quality.sceneScale) + ", pictures x" +
-                      std::to_string(quality.pictureScale));
+                      std::to_string(quality.pictureScale) + (quality.fastShaders ? ", fast shaders" : "") +
+                      ", mesh detail x" + std::to_string(quality.meshDetail));
   app->input = std::make_unique<SdlInput>(world);
   // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
   // player sees there.

@@ -780,6 +780,66 @@ TEST_F(SdlRendererTest, DemoSceneLooksLikeTheGame) {
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
+// The largest difference of any channel between two frames, in 1/255 steps.
+float LargestDifference(const Frame& a, const Frame& b) {
+  float most = 0.f;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const glm::vec4 p = a.At(x, y);
+      const glm::vec4 q = b.At(x, y);
+      most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  }
+  return most * 255.f;
+}
+
+// The fast shaders are for a software rasteriser's sake: the UI they draw is the full shaders' picture
+// (texts, panels, borders, blurred shadows, fills, images, in call order across the extra draws), and
+// the sky differs only by the full shader's dither and its glow worked out per band.
+TEST_F(SdlRendererTest, FastShadersDrawThePictureOfTheFullOnes) {
+  const int w = size_.x;
+  const int h = size_.y;
+  RenderTarget showroom = RenderTarget::Create(126, 132, 0);
+  ASSERT_TRUE(showroom.Valid());
+  renderer_->Meshes().Get("boxer_blue", [] { return BoxerMesh(Rgb(0x3D7BFF), Rgb(0x2456E0)); });
+  auto ui = [&](bool fast) {
+    renderer_->SetFastShaders(fast);
+    renderer_->BeginFrame(w, h, kBlack);
+    DrawShowroom(*renderer_, showroom);
+    DrawHud(*renderer_, static_cast<float>(w), static_cast<float>(h), showroom);
+    // A text over a textured image over a panel, each of its own kind: the order must hold.
+    renderer_->DrawRect({200, 400, 120, 60}, kRed, 12, kWhite, 3);
+    renderer_->DrawImage(showroom, {210, 410, 60, 40});
+    renderer_->DrawText("OK", 230, 415, 30, kGreen, TextAlign::Left, kBlack, 2);
+    Frame f = Grab();
+    return std::make_pair(std::move(f), renderer_->Stats().uiDraws);
+  };
+  const auto [full, fullDraws] = ui(false);
+  const auto [fast, fastDraws] = ui(true);
+  EXPECT_TRUE(renderer_->FastShaders());
+  EXPECT_GT(fastDraws, fullDraws) << "the kinds of quad are drawn apart";
+  EXPECT_LE(LargestDifference(full, fast), 2.f);
+
+  auto sky = [&](bool fastSky) {
+    renderer_->SetFastShaders(fastSky);
+    renderer_->BeginFrame(w, h, kBlack);
+    renderer_->DrawSky(Rgb(0x3E9BF2), Rgb(0xA6D8FF));
+    return Grab();
+  };
+  EXPECT_LE(LargestDifference(sky(false), sky(true)), 3.f);
+  EXPECT_TRUE(log_.empty());
+
+  // Asked for before any frame, they start with the second: the first frame does not wait for them.
+  RendererOptions options;
+  options.fontPath = fontPath_;
+  renderer_ = std::make_unique<GlRenderer>(options);
+  renderer_->SetFastShaders(true);
+  renderer_->BeginFrame(w, h, kBlack);
+  EXPECT_FALSE(renderer_->FastShaders());
+  renderer_->BeginFrame(w, h, kBlack);
+  EXPECT_TRUE(renderer_->FastShaders());
+}
+
 }  // namespace
 }  // namespace eng::sdl
 

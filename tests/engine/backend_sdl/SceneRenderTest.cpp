@@ -198,6 +198,29 @@ TEST_F(SceneRenderTest, SizedPrimitivesAndUnknownKeysDrawWithOneLogLine) {
   EXPECT_GT(s.Count(kW / 2, kH / 2, kW, kH * 3 / 4, Reddish), 400);
 }
 
+// Below full detail a round part must be seen larger for each step up in segments, and the smallest
+// get a coarser mesh than full detail ever uses; they still draw.
+TEST_F(SceneRenderTest, LowerMeshDetailGivesSmallPartsFewerTriangles) {
+  MakeCamera({0.f, 0.f, -6.f});
+  MakeMesh("sphere", {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(0.2f));  // about 14 px across
+  MakeMesh("sphere", {2.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(2.f));   // about 140 px across
+  auto indices = [&](const char* key) {
+    const Mesh* m = gl_->Meshes().Find(key);
+    return m ? m->IndexCount() : 0;
+  };
+  EXPECT_GT(Render().Count(0, 0, kW, kH, Reddish), 0);
+  EXPECT_GT(indices("sphere|1"), 0) << "the small sphere at full detail";
+  EXPECT_GT(indices("sphere|3"), 0) << "the large one";
+  EXPECT_EQ(indices("sphere|0"), 0) << "the tiny tier is for lower detail only";
+
+  scene_->meshDetail = 0.4f;
+  const Shot low = Render();
+  EXPECT_GT(indices("sphere|0"), 0);
+  EXPECT_LT(indices("sphere|0"), indices("sphere|1"));
+  EXPECT_GT(indices("sphere|2"), 0) << "the large one steps down once";
+  EXPECT_GT(low.Count(kW / 2 - 20, kH / 2 - 20, kW / 2 + 20, kH / 2 + 20, Reddish), 20);
+}
+
 TEST_F(SceneRenderTest, TargetCameraIsShownByItsCanvasImage) {
   const int canvasCam = 10;
   auto& main = MakeCamera({0.f, 0.f, -5.f});
@@ -218,6 +241,53 @@ TEST_F(SceneRenderTest, TargetCameraIsShownByItsCanvasImage) {
   EXPECT_TRUE(Greenish(s.At(kW / 4, kH / 2))) << "the target's picture on the canvas";
   EXPECT_FALSE(Greenish(s.At(kW * 3 / 4, kH / 2))) << "the main camera does not see the layer";
   EXPECT_EQ(s.Count(0, 0, kW, kH / 5, Greenish), 0) << "the image is only as tall as its rectangle";
+}
+
+// An opaque square panel over the whole screen hides the screen's cameras and the UI before it, which
+// are then not drawn; a camera drawing into a picture shown over it still is. A panel that lets
+// anything through (translucent, rounded, short of an edge) hides nothing.
+TEST_F(SceneRenderTest, AnOpaquePanelOverTheWholeScreenLeavesOutWhatItHides) {
+  const int viewLayer = 10;
+  auto& main = MakeCamera({0.f, 0.f, -5.f});
+  main.cullingMask = kAllLayers & ~LayerBit(viewLayer);
+  MakeMesh("box", {0.f, 0.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, glm::vec3(2.f));
+  auto& other = MakeCamera({0.f, 100.f, -5.f}, false, "ViewCamera");
+  other.cullingMask = LayerBit(viewLayer);
+  other.targetTexture = std::make_shared<RenderTexture>(RenderTexture{90, 160, "view"});
+  MakeMesh("box", {0.f, 100.f, 0.f}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(3.f), viewLayer);
+
+  auto& canvas = MakeCanvas();
+  auto& under = MakeUi(canvas.Object(), "Under", {0.f, 0.f}, {300.f, 300.f});
+  under.Add<UiImage>().colour = {1.f, 1.f, 1.f, 1.f};
+  auto& back = MakeUi(canvas.Object(), "Backdrop", {0.f, 0.f}, {1080.f, 1920.f});
+  auto& backdrop = back.Add<UiImage>();
+  auto& view = MakeUi(canvas.Object(), "View", {-270.f, 0.f}, {540.f, 960.f});  // the left half
+  view.Add<UiImage>().renderTexture = "view";
+
+  struct Case {
+    const char* name;
+    glm::vec4 colour;
+    float corner;
+    glm::vec2 size;
+    bool hides;
+  } cases[] = {
+      {"opaque over the screen", {0.f, 0.f, 1.f, 1.f}, 0.f, {1080.f, 1920.f}, true},
+      {"translucent", {0.f, 0.f, 1.f, 0.9f}, 0.f, {1080.f, 1920.f}, false},
+      {"rounded", {0.f, 0.f, 1.f, 1.f}, 20.f, {1080.f, 1920.f}, false},
+      {"short of the bottom", {0.f, 0.f, 1.f, 1.f}, 0.f, {1080.f, 1900.f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backdrop.colour = c.colour;
+    backdrop.cornerRadius = c.corner;
+    back.Get<UiRect>()->sizeDelta = c.size;
+    const Shot s = Render();
+    EXPECT_EQ(scene_->Stats().meshes, c.hides ? 1 : 2) << "the view camera's box is drawn either way";
+    EXPECT_EQ(scene_->Stats().uiElements, c.hides ? 2 : 3);
+    EXPECT_TRUE(Greenish(s.At(kW / 4, kH / 2))) << "the view's picture over the backdrop";
+    const glm::vec4 right = s.At(kW * 3 / 4, kH / 2);
+    EXPECT_GT(right.b, 0.7f) << "the backdrop, not the red box behind it";
+  }
 }
 
 TEST_F(SceneRenderTest, CanvasScalesFromItsReferenceResolutionAndFills) {

@@ -23,9 +23,11 @@ std::optional<int> Slot(const std::string& s) {
 }
 
 PlatformNew* PlatformOf(eng::World& world, int slot) {
-  for (auto* obj : world.FindAllWithTag("Platform"))
-    if (auto* p = obj->Get<PlatformNew>(); p && p->index == slot) return p;
-  return nullptr;
+  PlatformNew* found = nullptr;
+  world.ForEachWithTag("Platform", [&](eng::SceneObject& obj) {
+    if (auto* p = found ? nullptr : obj.Get<PlatformNew>(); p && p->index == slot) found = p;
+  });
+  return found;
 }
 
 // Where a press lands on the fighter: the centre of its collider, or its position.

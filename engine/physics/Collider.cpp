@@ -7,6 +7,7 @@
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "compat/Bits.h"
 #include "physics/Physics.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -26,15 +27,51 @@ void Collider::OnDisabled() {
 }
 
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
+  // Several casts of a frame often send the same ray (pointer-over, then a drag's): the box's answer
+  // is kept while the ray, the box and its world matrix stay as they were.
   const uint64_t version = Object().WorldVersion();
+  LastCast& last = lastCast_;
+  if (!(last.version == version && version != 0 && SameBits(last.origin, ray.origin) &&
+        SameBits(last.direction, ray.direction) && SameBits(last.centre, centre) &&
+        SameBits(last.size, size))) {
+    last.version = version;
+    last.origin = ray.origin;
+    last.direction = ray.direction;
+    last.centre = centre;
+    last.size = size;
+    last.crosses = Entry(ray, version, last.entry);
+  }
+  if (!last.crosses) return false;
+  if (last.entry < 0.f || last.entry > maxDistance) return false;  // starts inside, or behind, or too far
+  distance = last.entry;
+  return true;
+}
+
+bool BoxCollider::Entry(const Ray& ray, uint64_t version, float& tNear) const {
   if (version != matrixVersion_) {
     const glm::mat4 m = Object().WorldMatrix();
     const float det = glm::determinant(m);
     flat_ = !std::isfinite(det) || std::abs(det) < 1e-12f;  // flattened to nothing
     if (!flat_) inverse_ = glm::inverse(m);
+    world_ = m;
+    // The Frobenius norm of the linear part bounds its stretch of any vector.
+    stretch_ =
+        std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
     matrixVersion_ = version;
   }
   if (flat_) return false;
+  // Most rays pass far from most boxes: a sphere round the box (a little larger, for rounding) that
+  // the ray misses, or that lies behind it, rules the box out cheaply.
+  {
+    const glm::vec3 c = glm::vec3(world_ * glm::vec4(centre, 1.f));
+    const float r = glm::length(size) * 0.5f * stretch_ * 1.01f + 1e-3f;
+    const glm::vec3 oc = c - ray.origin;
+    const float dd = glm::dot(ray.direction, ray.direction);
+    const float along = glm::dot(oc, ray.direction) / dd;      // ray parameter of the centre's foot
+    const float off2 = glm::dot(oc, oc) - along * along * dd;  // squared distance from the line
+    if (off2 > r * r || along + r / std::sqrt(dd) < 0.f) return false;
+  }
   // In the box's own space the shape is axis-aligned; an affine map keeps the ray parameter, so the
   // distance found there is the world distance along the unit world direction.
   const glm::mat4& inv = inverse_;
@@ -42,7 +79,7 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
   const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.f));
   const glm::vec3 half = glm::abs(size) * 0.5f;
   const glm::vec3 lo = centre - half, hi = centre + half;
-  float tNear = -std::numeric_limits<float>::infinity();
+  tNear = -std::numeric_limits<float>::infinity();
   float tFar = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-12f) {
@@ -56,8 +93,6 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
     tFar = std::min(tFar, t2);
     if (tNear > tFar) return false;
   }
-  if (tNear < 0.f || tNear > maxDistance) return false;  // starts inside, or behind, or too far
-  distance = tNear;
   return true;
 }
 

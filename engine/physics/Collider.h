@@ -49,10 +49,23 @@ class BoxCollider : public Collider {
   glm::vec3 ShapeSize() const override { return size; }
 
  private:
-  // The inverse of the world matrix, kept until the object's world matrix changes.
+  // The world matrix, its inverse and a bound on how far it stretches any vector, kept until the
+  // object's world matrix changes.
   mutable uint64_t matrixVersion_ = 0;
   mutable bool flat_ = false;
+  mutable float stretch_ = 1.f;
+  mutable glm::mat4 world_{1.f};
   mutable glm::mat4 inverse_{1.f};
+  // The last ray cast at it and the answer, before the cast's reach is applied.
+  struct LastCast {
+    uint64_t version = 0;  // the world matrix's; 0: none yet
+    glm::vec3 origin{0.f}, direction{0.f}, centre{0.f}, size{0.f};
+    bool crosses = false;  // the ray's line enters the box
+    float entry = 0.f;     // where, along the ray
+  };
+  mutable LastCast lastCast_;
+  // Whether the ray's line crosses the box, and where it enters (negative: behind the origin).
+  bool Entry(const Ray& ray, uint64_t version, float& tNear) const;
 };
 
 // A sphere around `centre`; its world radius is `radius` times the largest axis of the object's scale.

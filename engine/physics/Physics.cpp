@@ -67,10 +67,16 @@ bool Eligible(const Collider& c, uint32_t layerMask) {
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const {
+  return Raycast(ray, maxDistance, layerMask, hit, nullptr);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                      const std::function<bool(const Collider&)>& accept) const {
   hit = RaycastHit{};
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return false;
+  const SceneObject::TransformsHeld held;
   Collider* best = nullptr;
   float bestDist = 0.f;
   for (Collider* c : colliders_) {
@@ -78,6 +84,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, Ray
     float d = 0.f;
     if (!c->IntersectRay(unit, maxDist, d)) continue;
     if (!best || d < bestDist || (d == bestDist && c->Order() < best->Order())) {
+      if (accept && !accept(*c)) continue;
       best = c;
       bestDist = d;
     }
@@ -95,6 +102,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return out;
+  const SceneObject::TransformsHeld held;
   for (Collider* c : colliders_) {
     if (!Eligible(*c, layerMask)) continue;
     float d = 0.f;
@@ -124,15 +132,6 @@ void SendPointer(SceneObject& obj, bool enter) {
 }
 }  // namespace
 
-namespace {
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  for (int i = 0; i < V::length(); ++i)
-    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
-  return true;
-}
-}  // namespace
-
 bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) {
   // A new ray is cast at once; the colliders are looked at only while the ray stays put.
   if (!castSeen_ || cam != castCamera_ || !SameBits(ray.origin, castRay_.origin) ||
@@ -145,6 +144,7 @@ bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) 
     castCollidersSeen_ = false;
     return true;
   }
+  const SceneObject::TransformsHeld held;  // colliders share parents: each is checked once
   if (castCollidersSeen_ && castColliders_.size() == colliders_.size()) {
     bool same = true;
     for (size_t i = 0; i < colliders_.size() && same; ++i) {

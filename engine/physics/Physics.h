@@ -11,6 +11,7 @@
 // behaviour's per-frame call), so a press in frame N sees the hover state from the pointer position
 // of frame N whenever InstallPhysics was called.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "scene/Behaviour.h"
@@ -39,6 +40,10 @@ class Physics {
   // non-finite ray hits nothing (one log line). Equal distances go to the collider made first.
   // A miss leaves `hit` empty.
   bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const;
+  // The nearest hit among those `accept` takes: the first of RaycastAll's list it takes, without
+  // the list.
+  bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+               const std::function<bool(const Collider&)>& accept) const;
   // Every hit, nearest first.
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                      uint32_t layerMask = kAllLayers) const;

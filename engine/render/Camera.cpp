@@ -23,10 +23,16 @@ float AspectOf(const Screen& s) {
 }  // namespace
 
 Camera* Camera::Main(World& world) {
-  for (auto* obj : world.FindAllWithTag("MainCamera"))
-    for (auto* cam : obj->GetAll<Camera>())
-      if (cam->Enabled()) return cam;
-  return nullptr;
+  Camera* found = nullptr;
+  world.ForEachWithTag("MainCamera", [&found](SceneObject& obj) {
+    if (found) return;
+    for (auto& b : obj.Behaviours())
+      if (auto* cam = b->IsDestroyed() ? nullptr : BehaviourAs<Camera>(b.get()); cam && cam->Enabled()) {
+        found = cam;
+        return;
+      }
+  });
+  return found;
 }
 
 std::vector<Camera*> Camera::AllInDrawOrder(World& world) {

@@ -71,7 +71,9 @@ class Behaviour {
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstRun() {}
-  virtual void OnFrame() {}
+  // The base does nothing; a behaviour that keeps it leaves the world's per-frame walk after its
+  // first call (overrides must not call it).
+  virtual void OnFrame() { noFrameWork_ = true; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}
   virtual void OnAppPause(bool /*paused*/) {}
@@ -121,6 +123,8 @@ class Behaviour {
   bool started_ = false;  // OnFirstRun called
   bool queuedStart_ = false;
   bool destroyed_ = false;
+  bool noFrameWork_ = false;     // OnFrame is the base's: skip it from now on
+  bool inFrameList_ = false;     // in the world's per-frame walk (or waiting to leave it)
   mutable uint32_t typeId_ = 0;  // 0: not looked up yet
 };
 

@@ -72,7 +72,9 @@ bool SceneObject::IsDescendantOf(const SceneObject* other) const {
 }
 
 void SceneObject::RefreshActive(bool parentActive) {
-  activeInHierarchy_ = parentActive && activeSelf_;
+  const bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) ++world_->activityVersion_;
+  activeInHierarchy_ = now;
   for (auto* c : children_) c->RefreshActive(activeInHierarchy_);
 }
 
@@ -171,33 +173,42 @@ glm::mat4 SceneObject::LocalMatrix() const {
 }
 
 namespace {
-// Bit-for-bit equality of float vectors (so -0 differs from 0 and a NaN equals itself).
-template <class V>
-bool SameBits(const V& a, const V& b) {
-  for (int i = 0; i < V::length(); ++i)
-    if (eng::BitCast<uint32_t>(a[i]) != eng::BitCast<uint32_t>(b[i])) return false;
-  return true;
-}
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
+uint64_t heldSweep = 0;         // the live TransformsHeld's number, 0 when none
+uint64_t nextHeldSweep = 0;
 }  // namespace
 
 // The world matrix is rebuilt only when this object's local transform (compared bit for bit), its
 // parent or its parent's world matrix changed since the last call; otherwise the kept one is exact.
 const SceneObject::WorldCache& SceneObject::FreshWorld() const {
-  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
   WorldCache& c = worldCache_;
-  const uint64_t parentVersion = parent ? parent->version : 0;
-  if (c.version == 0 || c.parent != parent_ || c.parentVersion != parentVersion ||
+  if (heldSweep != 0 && c.heldSweep == heldSweep) return c;
+  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
+  if (c.version == 0 || c.parent != parent_ || c.parentVersion != (parent ? parent->version : 0) ||
       !SameBits(c.position, localPosition) || !SameBits(c.rotation, localRotation) ||
-      !SameBits(c.scale, localScale)) {
-    c.position = localPosition;
-    c.rotation = localRotation;
-    c.scale = localScale;
-    c.parent = parent_;
-    c.parentVersion = parentVersion;
-    c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
-    c.version = ++nextWorldVersion;
-  }
+      !SameBits(c.scale, localScale))
+    RebuildWorld(parent);
+  c.heldSweep = heldSweep;
+  return c;
+}
+
+SceneObject::TransformsHeld::TransformsHeld() : outer_(heldSweep) {
+  if (heldSweep == 0) heldSweep = ++nextHeldSweep;  // nested: the outer sweep goes on
+}
+SceneObject::TransformsHeld::~TransformsHeld() {
+  heldSweep = outer_;
+}
+
+// Apart from FreshWorld, so the check that finds the kept matrix exact stays short.
+[[gnu::noinline]] const SceneObject::WorldCache& SceneObject::RebuildWorld(const WorldCache* parent) const {
+  WorldCache& c = worldCache_;
+  c.position = localPosition;
+  c.rotation = localRotation;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentVersion = parent ? parent->version : 0;
+  c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+  c.version = ++nextWorldVersion;
   return c;
 }
 

@@ -88,6 +88,18 @@ class SceneObject {
   glm::mat4 WorldMatrix() const;  // kept between calls until the transform chain changes
   // Changes whenever the world matrix does (never repeats); lets callers keep what they derive from it.
   uint64_t WorldVersion() const;
+  // While one lives, no transform may change: each object's world matrix is checked once, however
+  // many descendants ask (a sweep over many objects sharing parents).
+  class TransformsHeld {
+   public:
+    TransformsHeld();
+    ~TransformsHeld();
+    TransformsHeld(const TransformsHeld&) = delete;
+    TransformsHeld& operator=(const TransformsHeld&) = delete;
+
+   private:
+    uint64_t outer_;
+  };
   glm::vec3 Forward() const;  // +z
   glm::vec3 Up() const;       // +y
   glm::vec3 Right() const;    // +x
@@ -117,10 +129,12 @@ class SceneObject {
     glm::vec3 scale{1.f};
     const SceneObject* parent = nullptr;
     uint64_t parentVersion = 0;
-    uint64_t version = 0;  // 0: not built yet
+    uint64_t version = 0;    // 0: not built yet
+    uint64_t heldSweep = 0;  // the TransformsHeld sweep that found it exact
     glm::mat4 world{1.f};
   };
   const WorldCache& FreshWorld() const;
+  const WorldCache& RebuildWorld(const WorldCache* parent) const;
 
   World* world_;
   uint64_t id_;

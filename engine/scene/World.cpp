@@ -83,6 +83,8 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
   ref.sceneId_ = buildingSceneId_ >= 0 ? buildingSceneId_ : activeSceneId_;
   objects_.push_back(std::move(obj));
   byId_[ref.id_] = &ref;
+  if (ref.id_ >= aliveIds_.size()) aliveIds_.resize(ref.id_ + 1 + ref.id_ / 2, false);
+  aliveIds_[ref.id_] = true;
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
@@ -117,6 +119,7 @@ SceneObject& World::Instantiate(const TemplateRef& tpl, SceneObject* parent) {
 
 void World::Destroy(SceneObject* obj) {
   if (!obj || obj->destroyed_) return;
+  ++activityVersion_;
   std::vector<SceneObject*> sub;
   CollectSubtree(obj, sub);
   for (auto* o : sub) o->destroyed_ = true;
@@ -184,7 +187,7 @@ void World::OnTagChanged(SceneObject& obj, const std::string& oldTag) {
 }
 
 bool World::IsAlive(uint64_t id) const {
-  return byId_.count(id) != 0;
+  return id < aliveIds_.size() && aliveIds_[id];
 }
 
 SceneObject* World::ById(uint64_t id) const {
@@ -215,6 +218,7 @@ void World::WakeBehaviour(Behaviour& b) {
   }
   if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy_ && !b.destroyed_) {
     b.live_ = true;
+    if (b.started_) JoinFrameList(b);
     Contain("OnEnabled", b.object_->name, [&b] { b.OnEnabled(); });
     if (!b.started_ && !b.queuedStart_) {
       b.queuedStart_ = true;
@@ -363,29 +367,60 @@ void World::RunFirstRuns() {
     b->queuedStart_ = false;
     if (b->started_ || !b->live_) continue;
     b->started_ = true;
+    JoinFrameList(*b);
     Contain("OnFirstRun", b->object_->name, [b] { b->OnFirstRun(); });
   }
 }
 
+void World::JoinFrameList(Behaviour& b) {
+  if (b.inFrameList_ || b.noFrameWork_ || b.destroyed_) return;
+  b.inFrameList_ = true;
+  auto at = std::upper_bound(frameList_.begin(), frameList_.end(), b.order_,
+                             [](uint64_t order, const Behaviour* x) { return order < x->order_; });
+  const size_t pos = static_cast<size_t>(at - frameList_.begin());
+  frameList_.insert(at, &b);
+  // Joining behind the walk's place: this frame's call has passed (as it would in creation order);
+  // ahead of it, the walk reaches it this frame.
+  if (frameWalk_ && pos <= framePos_) ++framePos_;
+}
+
+void World::CompactFrameList() {
+  std::erase_if(frameList_, [](Behaviour* b) {
+    if (b->started_ && b->live_ && !b->destroyed_ && !b->noFrameWork_) return false;
+    b->inFrameList_ = false;
+    return true;
+  });
+}
+
 void World::RunBehaviours() {
   // One try block for the whole walk (the hot path): a throw is logged and the walk goes on after
-  // the behaviour that threw.
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n;) {
+  // the behaviour that threw. The list may grow during the walk (behaviours enabled again):
+  // JoinFrameList keeps the walk's place.
+  frameWalk_ = true;
+  bool leaving = false;
+  for (framePos_ = 0; framePos_ < frameList_.size();) {
     try {
-      for (; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->live_ && !b->destroyed_) b->OnFrame();
+      for (; framePos_ < frameList_.size(); ++framePos_) {
+        Behaviour* b = frameList_[framePos_];
+        if (b->started_ && b->live_ && !b->destroyed_ && !b->noFrameWork_) {
+          b->OnFrame();
+          leaving |= b->noFrameWork_;
+        } else {
+          leaving = true;
+        }
       }
     } catch (...) {
-      LogFailure("OnFrame", behaviours_[i]->object_->name);
-      ++i;
+      LogFailure("OnFrame", frameList_[framePos_]->object_->name);
+      ++framePos_;
     }
   }
+  frameWalk_ = false;
+  if (leaving) CompactFrameList();
 }
 
 void World::ApplyDestroys() {
   if (destroyQueue_.empty()) return;
+  ++activityVersion_;
   std::vector<SceneObject*> toFree;
   while (!destroyQueue_.empty()) {
     for (auto* obj : std::exchange(destroyQueue_, {})) {
@@ -422,6 +457,7 @@ void World::ApplyDestroys() {
   ReapKilledTasks();
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
+  CompactFrameList();  // before the destroyed behaviours are freed
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     auto& bs = o->behaviours_;
@@ -430,6 +466,7 @@ void World::ApplyDestroys() {
   if (!toFree.empty()) {
     for (auto* o : toFree) {
       byId_.erase(o->id_);
+      aliveIds_[o->id_] = false;
       if (!o->tag.empty()) {
         auto it = byTag_.find(o->tag.str());
         std::erase(it->second, o);
@@ -755,6 +792,7 @@ void World::UnloadCurrentScene() {
 
 void World::SwitchTo(PendingLoad& load) {
   UnloadCurrentScene();
+  ++activityVersion_;
   activeSceneId_ = load.sceneId;
   const SceneEntry* entry = SceneByIndex(load.index);
   activeSceneIndex_ = load.index;

@@ -104,6 +104,10 @@ class World {
   SceneObject* FindAnyState(std::string_view name) const;
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;  // active, creation order
   SceneObject* FindWithTag(std::string_view tag) const;
+  // FindAllWithTag without making the list: fn(SceneObject&) for each of them, in the same order.
+  // fn must not tag, retag or make tagged objects (the list is walked in place).
+  template <class Fn>
+  void ForEachWithTag(std::string_view tag, Fn&& fn) const;
   template <class T>
   T* FindBehaviour() const;  // first on an active object, in creation order
   template <class T>
@@ -111,6 +115,9 @@ class World {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
   size_t ObjectCount() const { return objects_.size(); }
   bool IsAlive(uint64_t id) const;
+  // Changes whenever an object becomes active or inactive in the hierarchy, or is destroyed: what
+  // is derived from objects' activity and lives (such as which screens are open) can be kept until then.
+  uint64_t ActivityVersion() const { return activityVersion_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -273,7 +280,19 @@ class World {
   // Objects by tag, in creation order (ids rise with it), live or destroyed until freed.
   std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<uint64_t, SceneObject*> byId_;
+  // By id (ids rise from 1 and never repeat): made and not yet freed. IsAlive is asked many times a
+  // frame; a bit per object ever made is cheaper than the map.
+  std::vector<bool> aliveIds_;
+  uint64_t activityVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
+  // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
+  // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves
+  // stays until the next compaction, its flags skipping it.
+  std::vector<Behaviour*> frameList_;
+  size_t framePos_ = 0;     // the walk's place while it runs
+  bool frameWalk_ = false;  // the walk runs
+  void JoinFrameList(Behaviour& b);
+  void CompactFrameList();
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
@@ -303,6 +322,14 @@ class World {
 
   friend class SceneObject;
 };
+
+template <class Fn>
+void World::ForEachWithTag(std::string_view tag, Fn&& fn) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy_ && IsLive(*o)) fn(*o);
+}
 
 template <class T>
 T* World::FindBehaviour() const {

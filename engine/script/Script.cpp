@@ -124,10 +124,14 @@ void ScriptRunner::BeforeFrame(World& world, double seconds) {
     const ScriptLine& line = lines_[next_++];
     active_.push_back(verbs_.at(line.verb).make(line));
   }
-  std::vector<Action> still;
-  for (auto& a : active_)
-    if (!a(world)) still.push_back(std::move(a));
-  active_ = std::move(still);
+  // Finished actions leave in place (no new list each frame).
+  size_t kept = 0;
+  for (size_t i = 0; i < active_.size(); ++i)
+    if (!active_[i](world)) {
+      if (kept != i) active_[kept] = std::move(active_[i]);
+      ++kept;
+    }
+  active_.resize(kept);
 }
 
 }  // namespace eng

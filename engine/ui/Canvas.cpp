@@ -38,6 +38,12 @@ glm::vec2 Canvas::Size() const {
 
 namespace {
 
+// The world's enabled canvases in creation order, kept as they are enabled and disabled: finding
+// them never walks every behaviour.
+struct LiveCanvases {
+  std::vector<Canvas*> list;
+};
+
 void CollectGraphics(const SceneObject& o, bool isRoot, std::vector<UiGraphic*>& out) {
   if (o.IsDestroyed() || !o.ActiveInHierarchy()) return;
   if (!isRoot && o.Get<Canvas>()) return;  // its own sort group
@@ -68,14 +74,33 @@ std::vector<UiGraphic*> Canvas::Elements() const {
   return out;
 }
 
+void Canvas::OnEnabled() {
+  World& world = GetWorld();
+  auto* live = world.GetService<LiveCanvases>();
+  if (!live) {
+    world.SetService(std::make_shared<LiveCanvases>());
+    live = world.GetService<LiveCanvases>();
+  }
+  auto at = std::upper_bound(live->list.begin(), live->list.end(), Order(),
+                             [](uint64_t order, const Canvas* c) { return order < c->Order(); });
+  if (at == live->list.begin() || *(at - 1) != this) live->list.insert(at, this);
+}
+
+void Canvas::OnDisabled() {
+  if (auto* live = GetWorld().GetService<LiveCanvases>()) std::erase(live->list, this);
+}
+
 std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
   struct Entry {
     Canvas* canvas;
     std::vector<uint64_t> key;
   };
   std::vector<Entry> entries;
-  for (auto* c : world.FindBehaviours<Canvas>())
-    if (c->IsVisible() && !c->Object().IsDestroyed()) entries.push_back({c, HierarchyKey(c->Object())});
+  const auto* live = world.GetService<LiveCanvases>();
+  if (!live) return {};
+  for (auto* c : live->list)
+    if (!c->IsDestroyed() && c->IsVisible() && !c->Object().IsDestroyed())
+      entries.push_back({c, HierarchyKey(c->Object())});
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;

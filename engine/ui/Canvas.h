@@ -43,6 +43,9 @@ class Canvas : public Behaviour {
   // Visible canvases of the world, bottom first.
   static std::vector<Canvas*> InDrawOrder(const World& world);
 
+  void OnEnabled() override;
+  void OnDisabled() override;
+
  private:
   mutable bool warned_ = false;
 };

@@ -56,8 +56,10 @@ void FirstPlayHintNew::OnFrame() {
   time_ += GetWorld().GetTime().unscaledDeltaTime;
   const float t = std::fmod(time_, kSwipeSeconds + kRestSeconds);
   bool show = values->draggable;
-  for (auto* obj : GetWorld().FindAllWithTag("Monster"))
-    if (auto* m = obj->Get<MonsterNew>(); m && m->beingDragged) show = false;
+  if (show)
+    GetWorld().ForEachWithTag("Monster", [&show](eng::SceneObject& obj) {
+      if (auto* m = obj.Get<MonsterNew>(); m && m->beingDragged) show = false;
+    });
   if (show) show = step_ == Step::Merge ? MergeHint(t) : step_ == Step::Upgrade && UpgradeHint(t);
   if (hand && hand->ActiveSelf() != show) hand->SetActive(show);
 }

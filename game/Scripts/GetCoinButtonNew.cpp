@@ -19,9 +19,10 @@ void GetCoinButtonNew::OnCreated() {
 
 double GetCoinButtonNew::Amount() const {
   double perSecond = 0;
-  for (eng::SceneObject* obj : GetWorld().FindAllWithTag("Monster"))
-    if (const MonsterNew* m = obj->Get<MonsterNew>(); m && !obj->IsDestroyed())
+  GetWorld().ForEachWithTag("Monster", [&perSecond](eng::SceneObject& obj) {
+    if (const MonsterNew* m = obj.Get<MonsterNew>(); m && !obj.IsDestroyed())
       perSecond = GameValuesNew::AddAmount(perSecond, m->income);
+  });
   return std::max(kMinimum, std::floor(perSecond * kIncomeSeconds));
 }
 

@@ -14,7 +14,8 @@ void LevelTagNew::OnFirstRun() {
 }
 
 void LevelTagNew::OnFrame() {
-  auto* monster = Object().Get<MonsterNew>();
+  if (!monster_) monster_ = Object().Get<MonsterNew>();  // on this object: it lives as long as this
+  const MonsterNew* monster = monster_;
   if (!monster || !text_ || monster->level == shown_) return;
   shown_ = monster->level;
   text_->text = std::to_string(shown_);

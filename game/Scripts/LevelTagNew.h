@@ -5,6 +5,7 @@
 namespace eng {
 class WorldText;
 }
+class MonsterNew;
 
 class LevelTagNew : public eng::Behaviour {
  public:
@@ -13,5 +14,6 @@ class LevelTagNew : public eng::Behaviour {
 
  private:
   eng::WorldText* text_ = nullptr;
+  MonsterNew* monster_ = nullptr;
   int shown_ = -1;
 };

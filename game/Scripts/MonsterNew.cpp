@@ -12,6 +12,7 @@
 #include "ShowroomNew.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
+#include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 #include "scene/World.h"
@@ -163,14 +164,14 @@ void MonsterNew::Hold(const eng::Ray& ray) {
   // The drop target is what the player sees under the finger: another fighter (its head or level
   // number included) stands for its own platform, even where the ray goes on to a platform behind it.
   PlatformNew* target = nullptr;
-  for (const eng::RaycastHit& any : eng::Physics::Of(world).RaycastAll(ray, kRayLength)) {
-    if (!any.object || any.object == &Object()) continue;
-    auto* fighter = any.object->Get<MonsterNew>();
-    if (!fighter) continue;
-    eng::SceneObject* platform = fighter->Object().Parent();
+  eng::RaycastHit any;
+  const auto otherFighter = [this](const eng::Collider& c) {
+    return &c.Object() != &Object() && c.Object().Get<MonsterNew>() != nullptr;
+  };
+  if (eng::Physics::Of(world).Raycast(ray, kRayLength, eng::kAllLayers, any, otherFighter)) {
+    eng::SceneObject* platform = any.object->Parent();
     target = platform ? platform->Get<PlatformNew>() : nullptr;
     if (target) h = {any.point, any.distance, platform, nullptr};
-    break;
   }
   if (!target && eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h))
     target = h.object ? h.object->Get<PlatformNew>() : nullptr;
@@ -205,17 +206,32 @@ void MonsterNew::Hold(const eng::Ray& ray) {
 }
 
 bool MonsterNew::FieldBounds(glm::vec3& p) const {
-  glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-  bool any = false;
-  for (auto* obj : GetWorld().FindAllWithTag("Platform")) {
-    const glm::vec3 c = obj->Position();
-    lo = glm::min(lo, glm::vec2(c.x, c.z) - kPlatformHalf);
-    hi = glm::max(hi, glm::vec2(c.x, c.z) + kPlatformHalf);
-    any = true;
+  // The platforms' rectangle is worked out again only when a platform came, went or moved.
+  FieldRect& f = fieldRect_;
+  size_t n = 0;
+  bool same = true;
+  {
+    const eng::SceneObject::TransformsHeld held;
+    GetWorld().ForEachWithTag("Platform", [&](eng::SceneObject& obj) {
+      const uint64_t version = obj.WorldVersion();
+      same = same && n < f.seen.size() && f.seen[n].first == &obj && f.seen[n].second == version;
+      ++n;
+    });
   }
-  if (!any) return false;
-  p.x = std::clamp(p.x, lo.x, hi.x);
-  p.z = std::clamp(p.z, lo.y, hi.y);
+  if (!same || n != f.seen.size()) {
+    f.seen.clear();
+    f.lo = glm::vec2{std::numeric_limits<float>::max()};
+    f.hi = glm::vec2{std::numeric_limits<float>::lowest()};
+    for (auto* obj : GetWorld().FindAllWithTag("Platform")) {
+      const glm::vec3 c = obj->Position();
+      f.lo = glm::min(f.lo, glm::vec2(c.x, c.z) - kPlatformHalf);
+      f.hi = glm::max(f.hi, glm::vec2(c.x, c.z) + kPlatformHalf);
+      f.seen.emplace_back(obj, obj->WorldVersion());
+    }
+  }
+  if (f.seen.empty()) return false;
+  p.x = std::clamp(p.x, f.lo.x, f.hi.x);
+  p.z = std::clamp(p.z, f.lo.y, f.hi.y);
   return true;
 }
 

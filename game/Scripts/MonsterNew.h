@@ -6,9 +6,12 @@
 // Children by index: 0 merge-possible marker, 1 cannot-merge marker (both in the template, inactive),
 // 2 the level model (made at run time).
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Classes/CharacterNew.h"
 #include "FighterLook.h"
@@ -83,4 +86,11 @@ class MonsterNew : public eng::Behaviour {
   PlatformNew* HitPlatform() const;
 
   uint64_t hitObjectId_ = 0;  // the platform hit last, looked up again on release
+  // The platforms' rectangle (x, z) as FieldBounds last worked it out, and what it saw: each
+  // platform and its world matrix's version.
+  struct FieldRect {
+    std::vector<std::pair<const eng::SceneObject*, uint64_t>> seen;
+    glm::vec2 lo{0.f}, hi{0.f};
+  };
+  mutable FieldRect fieldRect_;
 };

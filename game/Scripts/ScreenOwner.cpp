@@ -62,9 +62,11 @@ ScreenSpec& ScreenOwner::Register(std::string name, eng::SceneObject* root, Scre
   for (Entry& old : entries_)
     if (old.screen.name == e.screen.name) {
       old = std::move(e);
+      rootsOpenKnown_ = false;
       return old.screen;
     }
   entries_.push_back(std::move(e));
+  rootsOpenKnown_ = false;
   return entries_.back().screen;
 }
 
@@ -93,7 +95,8 @@ void ScreenOwner::Sync() {
     e.open = open;
   }
   // Canvases in stacking order: each open screen's own canvas draws over every open one under it.
-  std::vector<Entry*> stack;
+  std::vector<Entry*>& stack = stack_;
+  stack.clear();
   for (Entry& e : entries_) {
     if (!e.screen.canvas) continue;
     if (e.open)
@@ -128,9 +131,23 @@ std::string ScreenOwner::Topmost() {
 
 bool ScreenOwner::FieldFree() {
   if (FullScreenAdShowing()) return false;
+  // Screens with a test of their own are asked each time; those open by their root's activity are
+  // looked at again only when some object's activity changed (fighters ask on every frame).
+  size_t tested = 0;
   for (const Entry& e : entries_)
-    if (Evaluate(e)) return false;
-  return true;
+    if (e.screen.isOpen) {
+      ++tested;
+      if (e.screen.isOpen()) return false;
+    }
+  const uint64_t activity = GetWorld().ActivityVersion();
+  if (!rootsOpenKnown_ || rootsOpenActivity_ != activity || rootsOpenTested_ != tested) {
+    rootsOpen_ = std::any_of(entries_.begin(), entries_.end(),
+                             [this](const Entry& e) { return !e.screen.isOpen && Evaluate(e); });
+    rootsOpenActivity_ = activity;
+    rootsOpenTested_ = tested;
+    rootsOpenKnown_ = true;
+  }
+  return !rootsOpen_;
 }
 
 bool ScreenOwner::Draggable() {

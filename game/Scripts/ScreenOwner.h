@@ -105,6 +105,12 @@ class ScreenOwner : public eng::Behaviour {
   bool Above(const Entry& a, const Entry& b) const;
 
   std::vector<Entry> entries_;
+  std::vector<Entry*> stack_;  // Sync's open screens with canvases, kept to reuse its storage
+  // Whether a screen open by its root's activity is open, as of the world's activity version.
+  bool rootsOpenKnown_ = false;
+  bool rootsOpen_ = false;
+  uint64_t rootsOpenActivity_ = 0;
+  size_t rootsOpenTested_ = 0;  // screens with a test of their own when it was found
   long opened_ = 0;
   bool fightBegun_ = false;
 };

@@ -11,6 +11,3 @@ void TurnOffTool::AllOff() {
 void TurnOffTool::OnEnabled() {
   AllOff();
 }
-void TurnOffTool::OnFrame() {
-  AllOff();
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The flame effects of a fighter model. While enabled (on the playground) it keeps every flame off;
-// the battle field disables it and drives the flames from the power gauge.
+// The flame effects of a fighter model. Enabling it (on the playground) switches every flame off,
+// and nothing lights them while it stays enabled: the battle field disables it first and then drives
+// the flames from the power gauge.
 #include <vector>
 
 #include "scene/Behaviour.h"
@@ -15,7 +16,6 @@ class TurnOffTool : public eng::Behaviour {
   std::vector<eng::SceneObject*> fire2s;  // shown above gauge 0.8
 
   void OnEnabled() override;
-  void OnFrame() override;
 
  private:
   void AllOff();

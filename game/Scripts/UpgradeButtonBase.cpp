@@ -23,9 +23,10 @@ constexpr float kPopSeconds = 0.25f;
 const glm::vec4 kOfferColour{0.9f, 0.2f, 0.25f, 1.f};
 const glm::vec4 kWaitColour{0.4f, 0.4f, 0.45f, 1.f};
 
-// "m:ss", rounded up so it reads 0:00 only when the offer is back.
-std::string Clock(float seconds) {
-  const int s = static_cast<int>(std::ceil(seconds));
+const std::string kFreeVideoLabel = "AD: free upgrade";
+
+// "m:ss" of whole seconds.
+std::string Clock(int s) {
   char text[16];
   std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
   return text;
@@ -168,7 +169,16 @@ void UpgradeButtonBase::Refresh() {
   if (videoBadge && videoBadge->ActiveSelf() != dimmed_) videoBadge->SetActive(dimmed_);
   if (dimmed_) {
     const float wait = VideoCooldownLeft(GetWorld());
-    if (videoText) videoText->text = wait > 0.f ? "AD in " + Clock(wait) : "AD: free upgrade";
+    if (videoText && wait > 0.f) {
+      // Rounded up, so it reads 0:00 only when the offer is back; made again once a second.
+      if (const int s = static_cast<int>(std::ceil(wait)); s != videoSeconds_) {
+        videoSeconds_ = s;
+        videoLabel_ = "AD in " + Clock(s);
+      }
+      SetText(videoText->text, videoLabel_);
+    } else if (videoText) {
+      SetText(videoText->text, kFreeVideoLabel);
+    }
     if (videoImage) videoImage->colour = wait > 0.f ? kWaitColour : kOfferColour;
   }
   if (image) image->colour = dimmed_ || atMax ? dimmedColour : normalColour;

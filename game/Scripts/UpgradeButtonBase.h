@@ -88,6 +88,8 @@ class UpgradeButtonBase : public SubjectNew {
   int labelLevel_ = -1;  // the level levelLabel_ was made for
   std::string levelLabel_;
   FormattedNumber priceLabel_;
+  int videoSeconds_ = -1;  // the wait videoLabel_ was made for
+  std::string videoLabel_;
   int stepsTaken_ = 0;
   int listener_ = 0;
 };

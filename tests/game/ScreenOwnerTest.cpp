@@ -40,6 +40,33 @@
 
 namespace {
 
+// What covers the field is known again the moment a screen's root, or a parent of it, changes (or is
+// freed), without waiting for a frame; a screen with a test of its own is asked each time.
+class ScreenOwnerAlone : public test::WorldFixture {};
+
+TEST_F(ScreenOwnerAlone, FieldFreeFollowsEveryChangeOfAScreensActivity) {
+  auto& owner = world->Create("owner").Add<ScreenOwner>();
+  auto& parent = world->Create("parent");
+  auto& panel = world->Create("panel", &parent);
+  panel.SetActive(false);
+  owner.Register("Panel", &panel);
+  bool won = false;
+  owner.Register("Win", nullptr).OpenWhen([&won] { return won; });
+  EXPECT_TRUE(owner.FieldFree());
+  panel.SetActive(true);
+  EXPECT_FALSE(owner.FieldFree());
+  parent.SetActive(false);
+  EXPECT_TRUE(owner.FieldFree());
+  won = true;
+  EXPECT_FALSE(owner.FieldFree());
+  won = false;
+  parent.SetActive(true);
+  EXPECT_FALSE(owner.FieldFree());
+  world->Destroy(&parent);
+  Step();
+  EXPECT_TRUE(owner.FieldFree());  // the root is gone
+}
+
 class Screens : public test::PlaygroundFixture {
  public:
   ScreenOwner& Owner() { return *ScreenOwner::In(*world); }

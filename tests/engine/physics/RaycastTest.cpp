@@ -151,6 +151,15 @@ TEST_F(RaycastTest, RaycastAllNearestFirstAndObjectsLeaveWhenDestroyed) {
   EXPECT_FLOAT_EQ(hits[0].distance, 9.5f);
   EXPECT_EQ(hits[1].object->name, "b");
   EXPECT_EQ(hits[2].object->name, "c");
+  // A filtered cast gives the first hit of that list the filter takes, with the same figures.
+  eng::RaycastHit hit;
+  ASSERT_TRUE(P().Raycast(Forward(), eng::kInfiniteDistance, eng::kAllLayers, hit,
+                          [](const eng::Collider& c) { return c.Object().name != "a"; }));
+  EXPECT_EQ(hit.object, hits[1].object);
+  EXPECT_EQ(hit.distance, hits[1].distance);
+  EXPECT_EQ(hit.point, hits[1].point);
+  EXPECT_FALSE(P().Raycast(Forward(), 12.f, eng::kAllLayers, hit,
+                           [](const eng::Collider& c) { return c.Object().name == "c"; }));  // beyond reach
 
   world->Destroy(&a);
   Step();
@@ -172,6 +181,73 @@ TEST_F(RaycastTest, BadRaysHitNothingAndLogOnce) {
   EXPECT_EQ(Hit(Forward(), std::nanf("")), nullptr);
   EXPECT_EQ(world->GetLog().Count("Raycast ignored: the ray has a zero or non-finite direction or origin"),
             1);
+}
+
+// Rays that only just touch a stretched, turned, off-centre box, from every side, still hit it:
+// no quick rejection of far boxes may take a true hit away.
+TEST_F(RaycastTest, GrazingRaysAtTheCornersOfAStretchedTurnedBoxStillHit) {
+  auto& parent = world->Create("parent");
+  parent.localScale = {3.f, 2.5f, 0.4f};
+  parent.localRotation = eng::QuatFromEuler({10.f, 35.f, -20.f});
+  auto& box = Box("box", {4.f, -2.f, 1.f}, {2.f, 0.5f, 7.f});
+  box.SetParent(&parent, false);
+  auto& collider = *box.Get<eng::BoxCollider>();
+  collider.centre = {0.3f, -0.2f, 0.5f};
+  const glm::mat4 m = box.WorldMatrix();
+  const glm::vec3 dirs[] = {
+      {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, glm::normalize(glm::vec3(1.f, 2.f, -3.f))};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1.f : -1.f, (corner & 2) ? 1.f : -1.f, (corner & 4) ? 1.f : -1.f);
+    const glm::vec3 target = glm::vec3(m * glm::vec4(collider.centre + sign * collider.size * 0.4995f, 1.f));
+    for (const glm::vec3& d : dirs) {
+      eng::RaycastHit hit;
+      const eng::Ray ray{target - d * 40.f, d};
+      ASSERT_TRUE(P().Raycast(ray, eng::kInfiniteDistance, eng::kAllLayers, hit)) << corner;
+      EXPECT_LE(hit.distance, 40.001f);
+      EXPECT_TRUE(P().Raycast(ray, hit.distance, eng::kAllLayers, hit)) << "just within reach";
+    }
+  }
+}
+
+// A box keeps its answer to the last ray cast at it: the same ray again must see every change since.
+TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
+  auto& box = Box("box", {});
+  auto& collider = *box.Get<eng::BoxCollider>();
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    float reach;
+    bool hits;
+  } cases[] = {
+      {"as made", [] {}, 100.f, true},
+      {"reach short of it", [] {}, 8.5f, false},
+      {"moved aside",
+       [&] {
+         box.localPosition = {5.f, 0.f, 0.f};
+       },
+       100.f, false},
+      {"moved back", [&] { box.localPosition = {}; }, 100.f, true},
+      {"centre aside",
+       [&] {
+         collider.centre = {0.f, 5.f, 0.f};
+       },
+       100.f, false},
+      {"centre back", [&] { collider.centre = {}; }, 100.f, true},
+      {"made narrow",
+       [&] {
+         collider.size = {0.1f, 0.1f, 2.f};
+       },
+       100.f, true},
+      {"made narrow off the ray",
+       [&] {
+         collider.centre = {0.2f, 0.f, 0.f};
+       },
+       100.f, false},
+  };
+  for (const Change& c : cases) {
+    c.change();
+    EXPECT_EQ(Hit(Forward(), c.reach) == &box, c.hits) << c.what;
+  }
 }
 
 TEST_F(RaycastTest, FlattenedBoxHitsNothing) {

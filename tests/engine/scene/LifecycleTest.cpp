@@ -46,6 +46,35 @@ TEST_F(Lifecycle, CreatedEnabledFirstRunThenFramesInCreationOrder) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "B:frame"}));
 }
 
+// No per-frame work of its own: it leaves the per-frame walk, the others keep their order.
+struct Quiet : eng::Behaviour {
+  void OnFirstRun() override { gEvents->push_back("Q:first"); }
+};
+
+TEST_F(Lifecycle, BehavioursWithoutFrameWorkLeaveTheWalkAndTheRestKeepTheirOrder) {
+  auto& a = world->Create("a");
+  auto& recA = a.Add<Recorder>("A");
+  auto& q1 = world->Create("q1");
+  q1.Add<Quiet>();
+  world->Create("b").Add<Recorder>("B");
+  world->Create("q2").Add<Quiet>();
+  Take();
+  Step();
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"A:first", "Q:first", "B:first", "Q:first", "A:frame", "B:frame"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "B:frame"}));
+  recA.SetEnabled(false);
+  world->Destroy(&q1);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:disabled", "B:frame"}));
+  recA.SetEnabled(true);
+  world->Create("c").Add<Recorder>("C");
+  Take();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"C:first", "A:frame", "B:frame", "C:frame"}));
+}
+
 struct Spawner : eng::Behaviour {
   void OnFrame() override {
     if (!made) {

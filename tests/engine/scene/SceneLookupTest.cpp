@@ -64,6 +64,28 @@ TEST_F(SceneLookup, WorldMatrixFollowsEveryChangeOfItsChain) {
   EXPECT_EQ(leaf.WorldMatrix(), other.LocalMatrix() * leaf.LocalMatrix());
 }
 
+TEST_F(SceneLookup, HeldTransformsAreCheckedOncePerSweepAndFreshAfterIt) {
+  auto& root = world->Create("root");
+  auto& a = world->Create("a", &root);
+  auto& b = world->Create("b", &root);
+  uint64_t va = 0;
+  {
+    const eng::SceneObject::TransformsHeld held;
+    va = a.WorldVersion();
+    EXPECT_EQ(b.WorldMatrix(), b.LocalMatrix());  // the shared parent, already checked for a
+    const eng::SceneObject::TransformsHeld nested;
+    EXPECT_EQ(a.WorldVersion(), va);
+  }
+  root.localPosition = {0.f, 3.f, 0.f};  // between sweeps: the next one sees it
+  {
+    const eng::SceneObject::TransformsHeld held;
+    EXPECT_NE(a.WorldVersion(), va);
+    EXPECT_EQ(b.WorldMatrix(), root.LocalMatrix() * b.LocalMatrix());
+  }
+  root.localPosition = {0.f, 4.f, 0.f};  // and so does any call outside a sweep
+  EXPECT_EQ(a.WorldMatrix(), root.LocalMatrix() * a.LocalMatrix());
+}
+
 struct Base : eng::Behaviour {};
 struct Derived : Base {};
 struct Listener {

@@ -135,6 +135,25 @@ TEST_F(UiLayout, ElementsAreListedInHierarchyOrderWithoutHiddenOnesOrNestedCanva
   ASSERT_EQ(order[1]->Elements().size(), 1u);
   canvas.SetEnabled(false);
   EXPECT_TRUE(canvas.Elements().empty());
+
+  // The list follows canvases disabled, enabled again, hidden with their object, made and destroyed.
+  auto objectsInOrder = [&] {
+    std::vector<std::string> out;
+    for (auto* c : eng::Canvas::InDrawOrder(*world)) out.push_back(c->Object().name);
+    return out;
+  };
+  EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{"inner"}));
+  canvas.SetEnabled(true);
+  auto& late = world->Create("late");
+  late.Add<eng::Canvas>().sortOrder = -1;
+  EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{"late", canvasObj.name, "inner"}));
+  inner.SetActive(false);
+  EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{"late", canvasObj.name}));
+  inner.SetActive(true);
+  world->Destroy(&late);
+  EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{canvasObj.name, "inner"}));
+  Step();
+  EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{canvasObj.name, "inner"}));
 }
 
 TEST_F(UiLayout, FillAmountIsClamped) {

@@ -16,6 +16,7 @@
 
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
+#include "compat/CharConv.h"
 #include "scene/World.h"
 #include "script/Script.h"
 #include "sdl/Audio.h"
@@ -243,11 +244,14 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   app->scene->targetSamples = quality.pictureSamples;
   app->gl->SetFastShaders(quality.fastShaders);
   app->scene->meshDetail = quality.meshDetail;
-  world.GetLog().Info("Render quality: " + app->window->RendererName() + ", msaa " +
-                      std::to_string(app->window->Samples()) + ", scene x" +
-                      std::to_string(quality.sceneScale) + ", pictures x" +
-                      std::to_string(quality.pictureScale) + (quality.fastShaders ? ", fast shaders" : "") +
-                      ", mesh detail x" + std::to_string(quality.meshDetail));
+  auto shortest = [](float value) {
+    char text[32];
+    return std::string(text, eng::ToChars(text, text + sizeof text, value).ptr);
+  };
+  world.GetLog().Info(
+      "Render quality: " + app->window->RendererName() + ", msaa " + std::to_string(app->window->Samples()) +
+      ", scene x" + shortest(quality.sceneScale) + ", pictures x" + shortest(quality.pictureScale) +
+      (quality.fastShaders ? ", fast shaders" : "") + ", mesh detail x" + shortest(quality.meshDetail));
   app->input = std::make_unique<SdlInput>(world);
   // Offscreen runs frame the picture as a window of the same size does, so a shot shows what a
   // player sees there.

@@ -1,5 +1,7 @@
 // The brawlyard executable as a whole process, as a player or a simulation runs it:
-//  - one hour of scene 1 headless, with no input and with a drag every 1.5 s (a script written here);
+//  - one hour of scene 1 headless, with no input, with a drag every 1.5 s (a script written here) and
+//    with the finger held down nearly all the time: a drag every 1.5 s that moves for 87 frames (as
+//    the comparison playground in ../shared/peers does: 89 of every 90 frames pressed);
 //  - an offscreen run at 1080 x 1920 for 20 s: wall time and the process's peak memory;
 //  - exec to exit after the first frame drawn offscreen at 1080 x 1920 (start-up plus one frame), and
 //    exec to the moment the app logs that the first frame is shown (firstFrameMs; the log comes through
@@ -96,16 +98,19 @@ fs::path FreshDir(const std::string& name) {
   return dir;
 }
 
-// A drag every 1.5 s for an hour, from slot to slot in a fixed order covering every pair.
-fs::path WriteDragScript(const fs::path& dir) {
-  const fs::path path = dir / "drags.script";
+// A drag every 1.5 s for an hour, from slot to slot in a fixed order covering every pair; each moves
+// for `frames` frames (0: the verb's own few).
+fs::path WriteDragScript(const fs::path& dir, int frames) {
+  const fs::path path = dir / ("drags" + std::to_string(frames) + ".script");
   std::ofstream out(path);
   out << "# a drag every 1.5 s for an hour\n";
   int n = 0;
   for (int tenths = 15; tenths < 36000; tenths += 15, ++n) {
     const int from = n % 16;
     const int to = (from + 1 + (n / 16) % 15) % 16;
-    out << tenths / 10 << '.' << tenths % 10 << " drag " << from << ' ' << to << '\n';
+    out << tenths / 10 << '.' << tenths % 10 << " drag " << from << ' ' << to;
+    if (frames > 0) out << ' ' << frames;
+    out << '\n';
   }
   return path;
 }
@@ -116,13 +121,14 @@ void Report(benchmark::State& state, const ProcessResult& r) {
   if (r.code != 0) state.SkipWithError(("exit code " + std::to_string(r.code)).c_str());
 }
 
-// Argument: 1 with the drag script, 0 with no input.
+// Argument: 0 no input, 1 a quick drag every 1.5 s, 2 a drag every 1.5 s held for 87 of its 90
+// frames (a build whose drag takes no frame count refuses that script).
 void BM_ProcessHeadlessHour(benchmark::State& state) {
   const fs::path dir = FreshDir("hour");
   std::vector<std::string> args{"--headless", "--seconds", "3600", "--seed", "1"};
   if (state.range(0)) {
     args.push_back("--script");
-    args.push_back(WriteDragScript(dir).string());
+    args.push_back(WriteDragScript(dir, state.range(0) == 2 ? 87 : 0).string());
   }
   for (auto _ : state) {
     fs::remove_all(dir / "data");
@@ -131,7 +137,13 @@ void BM_ProcessHeadlessHour(benchmark::State& state) {
     Report(state, RunProcess(run));
   }
 }
-BENCHMARK(BM_ProcessHeadlessHour)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ProcessHeadlessHour)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 void BM_ProcessOffscreen20s(benchmark::State& state) {
   const fs::path dir = FreshDir("offscreen");

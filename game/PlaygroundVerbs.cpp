@@ -38,8 +38,16 @@ glm::vec3 GripPoint(const MonsterNew& fighter) {
   return obj.Position();
 }
 
+// A number of frames for a drag's move: 1 to 600 (10 s at 60 steps a second).
+std::optional<int> MoveFrames(const std::string& s) {
+  auto v = eng::ParseNumber(s);
+  if (!v || *v != std::trunc(*v) || *v < 1 || *v > kDragMaxMoveFrames) return std::nullopt;
+  return eng::ToInt(*v);
+}
+
 struct Drag {
   int from = 0, to = 0;
+  int moveFrames = kDragMoveFrames;
   int phase = 0;  // 0 find, 1 press, 2 move, 3 release
   int waited = 0;
   int step = 0;
@@ -79,9 +87,9 @@ bool Advance(Drag& d, eng::World& world) {
       return false;
     case 2: {
       ++d.step;
-      const float t = static_cast<float>(d.step) / static_cast<float>(kDragMoveFrames);
+      const float t = static_cast<float>(d.step) / static_cast<float>(d.moveFrames);
       input.FeedMove(d.start + (d.end - d.start) * t);
-      if (d.step >= kDragMoveFrames) d.phase = 3;
+      if (d.step >= d.moveFrames) d.phase = 3;
       return false;
     }
     default:
@@ -115,14 +123,17 @@ void RegisterDragVerb(eng::ScriptRunner& runner) {
   runner.Register(
       "drag",
       [](const std::vector<std::string>& args) -> std::optional<std::string> {
-        if (args.size() != 2 || !Slot(args[0]) || !Slot(args[1]))
-          return "takes two slot numbers from 0 to 15";
+        if (args.size() < 2 || args.size() > 3 || !Slot(args[0]) || !Slot(args[1]))
+          return "takes two slot numbers from 0 to 15 and, optionally, a number of frames";
+        if (args.size() == 3 && !MoveFrames(args[2]))
+          return "moves for 1 to " + std::to_string(kDragMaxMoveFrames) + " frames";
         return std::nullopt;
       },
       [](const eng::ScriptLine& line) -> eng::ScriptRunner::Action {
         auto drag = std::make_shared<Drag>();
         drag->from = *Slot(line.args[0]);
         drag->to = *Slot(line.args[1]);
+        if (line.args.size() == 3) drag->moveFrames = *MoveFrames(line.args[2]);
         return [drag](eng::World& world) { return Advance(*drag, world); };
       });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The playground's script verb:
-//   drag A B   press on the fighter on slot A (its collider's centre seen through the main camera),
-//              move over a few frames to slot B's platform, release: the real input path.
+//   drag A B [N]  press on the fighter on slot A (its collider's centre seen through the main camera),
+//              move over N frames (8 by default) to slot B's platform, release: the real input path.
 // It waits (up to 2 s of frames) for a fighter to stand on slot A, so a script may drag at 0 s.
 #include <glm/vec2.hpp>
 #include <optional>
@@ -14,6 +14,7 @@ class World;
 namespace game {
 
 inline constexpr int kDragMoveFrames = 8;
+inline constexpr int kDragMaxMoveFrames = 600;
 inline constexpr int kDragWaitFrames = 120;
 
 void RegisterDragVerb(eng::ScriptRunner& runner);

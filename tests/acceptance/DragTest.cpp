@@ -25,13 +25,17 @@ int LevelOn(eng::World& world, int slot) {
   return -1;
 }
 
-TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
-  std::shared_ptr<eng::Store> store{eng::Store::OpenInMemory()};
+eng::World::Services FreshInstall(std::shared_ptr<eng::Store> store) {
   eng::World::Services services;
   services.seed = 7;
   services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
-  services.store = store;
-  eng::World world(std::move(services));
+  services.store = std::move(store);
+  return services;
+}
+
+TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
+  std::shared_ptr<eng::Store> store{eng::Store::OpenInMemory()};
+  eng::World world(FreshInstall(store));
   game::Install(world, game::LaunchConfig{});
   world.LoadScene(1);
 
@@ -60,12 +64,31 @@ TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
   EXPECT_EQ(saved->highestMonsterLevel, 2);
 }
 
-TEST(Drag, VerbChecksItsSlots) {
+// A drag given a number of frames holds the fighter that long before it lets go.
+TEST(Drag, HeldForItsFramesBeforeItDrops) {
+  eng::World world(FreshInstall(std::shared_ptr<eng::Store>{eng::Store::OpenInMemory()}));
+  game::Install(world, game::LaunchConfig{});
+  world.LoadScene(1);
   eng::ScriptRunner script;
   game::RegisterDragVerb(script);
-  for (const char* bad : {"0 drag 4\n", "0 drag 4 16\n", "0 drag -1 3\n", "0 drag 2.5 3\n", "0 drag a b\n"})
+  script.Load("0 drag 4 7 90\n", "drag.script");
+  eng::HeadlessRunner runner(world, &script, 60);
+  for (int frame = 0; frame < 60; ++frame) runner.Frame();
+  EXPECT_FALSE(script.Finished()) << "still held after 60 of its 90 frames";
+  EXPECT_EQ(LevelOn(world, 7), 1);
+  for (int frame = 0; frame < 40; ++frame) runner.Frame();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(LevelOn(world, 7), 2);
+}
+
+TEST(Drag, VerbChecksItsSlotsAndFrames) {
+  eng::ScriptRunner script;
+  game::RegisterDragVerb(script);
+  for (const char* bad : {"0 drag 4\n", "0 drag 4 16\n", "0 drag -1 3\n", "0 drag 2.5 3\n", "0 drag a b\n",
+                          "0 drag 4 7 0\n", "0 drag 4 7 601\n", "0 drag 4 7 1.5\n", "0 drag 4 7 9 9\n"})
     EXPECT_THROW(script.Load(bad, "s"), eng::ScriptError) << bad;
   EXPECT_NO_THROW(script.Load("0 drag 0 15\n", "s"));
+  EXPECT_NO_THROW(script.Load("0 drag 0 15 600\n", "s"));
 }
 
 }  // namespace

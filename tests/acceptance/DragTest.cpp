@@ -25,25 +25,33 @@ int LevelOn(eng::World& world, int slot) {
   return -1;
 }
 
-eng::World::Services FreshInstall(std::shared_ptr<eng::Store> store) {
-  eng::World::Services services;
-  services.seed = 7;
-  services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
-  services.store = std::move(store);
-  return services;
-}
+// Scene 1 of a fresh install (seeded, a fixed clock) with a drag script, stepped at 60 frames a second.
+struct DragRun {
+  static eng::World::Services FreshInstall(std::shared_ptr<eng::Store> store) {
+    eng::World::Services services;
+    services.seed = 7;
+    services.clock = std::make_shared<eng::ManualClock>(eng::MakeDateTime(2026, 12, 29, 12, 0, 0));
+    services.store = std::move(store);
+    return services;
+  }
+  DragRun(std::shared_ptr<eng::Store> store, const std::string& text)
+      : world(FreshInstall(std::move(store))) {
+    game::Install(world, game::LaunchConfig{});
+    world.LoadScene(1);
+    game::RegisterDragVerb(script);
+    script.Load(text, "drag.script");
+  }
+  eng::World world;
+  eng::ScriptRunner script;
+  eng::HeadlessRunner runner{world, &script, 60};
+};
 
 TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
   std::shared_ptr<eng::Store> store{eng::Store::OpenInMemory()};
-  eng::World world(FreshInstall(store));
-  game::Install(world, game::LaunchConfig{});
-  world.LoadScene(1);
-
-  eng::ScriptRunner script;
-  game::RegisterDragVerb(script);
-  script.Load("0 drag 4 7\n", "drag.script");
-  eng::HeadlessRunner runner(world, &script, 60);
-  runner.Run(1.0);  // under the first income tick at 2 s, so the merge is the only gold
+  DragRun run(store, "0 drag 4 7\n");
+  eng::World& world = run.world;
+  eng::ScriptRunner& script = run.script;
+  run.runner.Run(1.0);  // under the first income tick at 2 s, so the merge is the only gold
 
   EXPECT_TRUE(script.Finished());
   for (const auto& line : world.GetLog().Lines())
@@ -66,19 +74,13 @@ TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
 
 // A drag given a number of frames holds the fighter that long before it lets go.
 TEST(Drag, HeldForItsFramesBeforeItDrops) {
-  eng::World world(FreshInstall(std::shared_ptr<eng::Store>{eng::Store::OpenInMemory()}));
-  game::Install(world, game::LaunchConfig{});
-  world.LoadScene(1);
-  eng::ScriptRunner script;
-  game::RegisterDragVerb(script);
-  script.Load("0 drag 4 7 90\n", "drag.script");
-  eng::HeadlessRunner runner(world, &script, 60);
-  for (int frame = 0; frame < 60; ++frame) runner.Frame();
-  EXPECT_FALSE(script.Finished()) << "still held after 60 of its 90 frames";
-  EXPECT_EQ(LevelOn(world, 7), 1);
-  for (int frame = 0; frame < 40; ++frame) runner.Frame();
-  EXPECT_TRUE(script.Finished());
-  EXPECT_EQ(LevelOn(world, 7), 2);
+  DragRun run(std::shared_ptr<eng::Store>{eng::Store::OpenInMemory()}, "0 drag 4 7 90\n");
+  for (int frame = 0; frame < 60; ++frame) run.runner.Frame();
+  EXPECT_FALSE(run.script.Finished()) << "still held after 60 of its 90 frames";
+  EXPECT_EQ(LevelOn(run.world, 7), 1);
+  for (int frame = 0; frame < 40; ++frame) run.runner.Frame();
+  EXPECT_TRUE(run.script.Finished());
+  EXPECT_EQ(LevelOn(run.world, 7), 2);
 }
 
 TEST(Drag, VerbChecksItsSlotsAndFrames) {

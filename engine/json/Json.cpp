@@ -24,12 +24,9 @@ std::string CleanMessage(const char* what) {
   return text;
 }
 
-// Builds nothing; only remembers where the parser gave up. Used for errors whose message carries no
-// position (a number too large for a double).
-class ErrorPositionSax : public nlohmann::json_sax<Json> {
+// Builds nothing and accepts every event; the readers below override what they look at.
+class SkippingSax : public nlohmann::json_sax<Json> {
  public:
-  std::size_t position = 0;
-
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
   bool number_integer(number_integer_t) override { return true; }
@@ -42,24 +39,28 @@ class ErrorPositionSax : public nlohmann::json_sax<Json> {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
+
+// Only remembers where the parser gave up. Used for errors whose message carries no position (a
+// number too large for a double).
+class ErrorPositionSax : public SkippingSax {
+ public:
+  std::size_t position = 0;
+
   bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception&) override {
     position = pos;
     return false;
   }
 };
 
-// Builds nothing; finds the first member name given twice in the top-level object.
-class DuplicateMemberSax : public nlohmann::json_sax<Json> {
+// Finds the first member name given twice in the top-level object.
+class DuplicateMemberSax : public SkippingSax {
  public:
   std::optional<std::string> duplicate;
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
   bool start_object(std::size_t) override { return ++depth_, true; }
   bool key(string_t& name) override {
     if (depth_ != 1) return true;
@@ -70,9 +71,6 @@ class DuplicateMemberSax : public nlohmann::json_sax<Json> {
   bool end_object() override { return --depth_, true; }
   bool start_array(std::size_t) override { return ++depth_, true; }
   bool end_array() override { return --depth_, true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
 
  private:
   int depth_ = 0;

@@ -48,7 +48,7 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
 }
 
 bool BoxCollider::Entry(const Ray& ray, uint64_t version, float& tNear) const {
-  if (version != matrixVersion_) {
+  if (version != matrixVersion_ || !SameBits(boundsCentre_, centre) || !SameBits(boundsSize_, size)) {
     const glm::mat4 m = Object().WorldMatrix();
     const float det = glm::determinant(m);
     flat_ = !std::isfinite(det) || std::abs(det) < 1e-12f;  // flattened to nothing
@@ -59,13 +59,17 @@ bool BoxCollider::Entry(const Ray& ray, uint64_t version, float& tNear) const {
         std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
     matrixVersion_ = version;
+    // Most rays pass far from most boxes: a sphere round the box (a little larger, for rounding)
+    // that the ray misses, or that lies behind it, rules the box out cheaply.
+    boundsCentre_ = centre;
+    boundsSize_ = size;
+    sphereCentre_ = glm::vec3(world_ * glm::vec4(centre, 1.f));
+    sphereRadius_ = glm::length(size) * 0.5f * stretch_ * 1.01f + 1e-3f;
   }
   if (flat_) return false;
-  // Most rays pass far from most boxes: a sphere round the box (a little larger, for rounding) that
-  // the ray misses, or that lies behind it, rules the box out cheaply.
   {
-    const glm::vec3 c = glm::vec3(world_ * glm::vec4(centre, 1.f));
-    const float r = glm::length(size) * 0.5f * stretch_ * 1.01f + 1e-3f;
+    const glm::vec3 c = sphereCentre_;
+    const float r = sphereRadius_;
     const glm::vec3 oc = c - ray.origin;
     const float dd = glm::dot(ray.direction, ray.direction);
     const float along = glm::dot(oc, ray.direction) / dd;      // ray parameter of the centre's foot

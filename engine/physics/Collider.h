@@ -50,12 +50,15 @@ class BoxCollider : public Collider {
 
  private:
   // The world matrix, its inverse and a bound on how far it stretches any vector, kept until the
-  // object's world matrix changes.
+  // object's world matrix (or the box) changes.
   mutable uint64_t matrixVersion_ = 0;
   mutable bool flat_ = false;
   mutable float stretch_ = 1.f;
   mutable glm::mat4 world_{1.f};
   mutable glm::mat4 inverse_{1.f};
+  // A world sphere round the box as it was for `boundsCentre_` and `boundsSize_`.
+  mutable glm::vec3 boundsCentre_{0.f}, boundsSize_{0.f}, sphereCentre_{0.f};
+  mutable float sphereRadius_ = 0.f;
   // The last ray cast at it and the answer, before the cast's reach is applied.
   struct LastCast {
     uint64_t version = 0;  // the world matrix's; 0: none yet

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "compat/Bits.h"
+#include "input/Input.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "scene/SceneObject.h"
@@ -164,7 +165,27 @@ bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) 
   return true;
 }
 
+bool Physics::StillHoverable(const SceneObject& obj) const {
+  if (obj.IsDestroyed() || !obj.ActiveInHierarchy()) return false;
+  for (const auto& b : obj.Behaviours()) {
+    const auto* c = BehaviourAs<Collider>(b.get());
+    if (c && c->physics_ == this && Eligible(*c, kAllLayers)) return true;
+  }
+  return false;
+}
+
 void Physics::UpdatePointerOver() {
+  const Input& in = world_.GetInput();
+  if (in.PointerHeld() && !in.PointerDown()) {
+    // Captured by the press: the hover stays on what the press found, unless that can no longer be
+    // hit at all. The cast after the release starts afresh.
+    castSeen_ = false;
+    SceneObject* held = hoveredId_ ? world_.ById(hoveredId_) : nullptr;
+    if (!hoveredId_ || (held && StillHoverable(*held))) return;
+    hoveredId_ = 0;
+    if (held) SendPointer(*held, false);
+    return;
+  }
   SceneObject* now = nullptr;
   Camera* cam = Camera::Main(world_);
   Ray ray;

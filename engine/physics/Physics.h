@@ -10,6 +10,13 @@
 // The cast runs in the world's pointer-over phase (frame step 4, before UI routing and before any
 // behaviour's per-frame call), so a press in frame N sees the hover state from the pointer position
 // of frame N whenever InstallPhysics was called.
+//
+// A press captures the hover: from the frame after the press until the release the cast does not run,
+// so the hover stays on what the press found (however the pointer or the colliders move) and no enter
+// or exit is sent for the pointer's travel. Only losing its target ends it early: when the hovered
+// object is destroyed, deactivated or left with no enabled collider, it gets its exit and nothing is
+// hovered until the release. The release frame casts afresh, sending whatever exit and enter the
+// pointer's new place calls for.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -48,7 +55,8 @@ class Physics {
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                      uint32_t layerMask = kAllLayers) const;
 
-  // The object under the pointer as of this frame's pointer-over cast; null if none.
+  // The object under the pointer as of this frame's pointer-over cast (while a press is held: the one
+  // the press found); null if none.
   SceneObject* PointerOver() const;
   // The pointer-over cast (the driver calls it each frame; tests may too).
   void UpdatePointerOver();
@@ -61,6 +69,8 @@ class Physics {
   void Unregister(Collider* c);
   bool Prepare(const Ray& ray, float maxDistance, Ray& unit, float& maxDist) const;
   void DropDestroyedHover();
+  // Active, not destroyed, with an enabled collider in this service's casts.
+  bool StillHoverable(const SceneObject& obj) const;
   // False when the pointer's ray and every collider are as at the last cast: its answer stands.
   bool CastInputsChanged(const Camera* cam, const Ray& ray, float reach);
 

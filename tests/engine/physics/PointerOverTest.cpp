@@ -97,6 +97,71 @@ TEST_F(PointerOver, APressSeesTheHoverOfItsOwnFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter", "a:press-over"}));
 }
 
+// A press holds the hover on what it found until the release, whatever the pointer or the colliders
+// do meanwhile; the release casts afresh, and the next press sees the hover of its own frame.
+TEST_F(PointerOver, APressHoldsTheHoverUntilTheRelease) {
+  auto& a = Target("a", {0.f, 0.f, 0.f});
+  auto& b = Target("b", {3.f, 0.f, 0.f});
+  auto& in = world->GetInput();
+  Step();
+  in.FeedPress(PixelOf(a));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter", "a:press-over", "b:press-off"}));
+
+  in.FeedMove(PixelOf(b));
+  Step();
+  a.localPosition.x = -4.f;  // carried away under a finger that is elsewhere
+  Step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), &a);
+
+  in.FeedRelease();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit", "b:enter"}));
+  EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), &b);
+
+  in.FeedPress({5.f, 5.f});  // a press off every collider finds nothing
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:exit", "a:press-off", "b:press-off"}));
+}
+
+// While held, a hovered object that can no longer be hit loses the hover for good; what comes back
+// under the pointer is found at the release.
+TEST_F(PointerOver, AHeldHoverEndsWhenItsTargetGoes) {
+  struct Case {
+    const char* what;
+    void (*lose)(eng::SceneObject&);
+    void (*restore)(eng::SceneObject&);
+  };
+  const Case cases[] = {
+      {"deactivated", [](eng::SceneObject& o) { o.SetActive(false); },
+       [](eng::SceneObject& o) { o.SetActive(true); }},
+      {"collider disabled", [](eng::SceneObject& o) { o.Get<eng::BoxCollider>()->SetEnabled(false); },
+       [](eng::SceneObject& o) { o.Get<eng::BoxCollider>()->SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& a = Target("a", {0.f, 0.f, 0.f});
+    auto& in = world->GetInput();
+    in.FeedPress(PixelOf(a));
+    Step();
+    Take();
+    c.lose(a);
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
+    EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), nullptr);
+    c.restore(a);
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+    in.FeedRelease();
+    Step();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter"}));
+    world->Destroy(&a);
+    Step();
+    Take();
+  }
+}
+
 TEST_F(PointerOver, ExitWhenTheHoveredObjectIsDeactivatedOrLosesItsCollider) {
   auto& a = Target("a", {0.f, 0.f, 0.f});
   world->GetInput().FeedMove(PixelOf(a));

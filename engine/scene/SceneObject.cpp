@@ -90,6 +90,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   assert(!(parent && parent->IsDescendantOf(this)) && "parenting would make a cycle");
   if (parent && parent->IsDescendantOf(this)) return;
+  ++world_->hierarchyVersion_;
   const glm::vec3 wp = Position();
   const glm::quat wr = Rotation();
   const glm::vec3 ws = LossyScale();

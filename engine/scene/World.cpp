@@ -83,6 +83,7 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
   ref.sceneId_ = buildingSceneId_ >= 0 ? buildingSceneId_ : activeSceneId_;
   objects_.push_back(std::move(obj));
   byId_[ref.id_] = &ref;
+  ++hierarchyVersion_;
   if (ref.id_ >= aliveIds_.size()) aliveIds_.resize(ref.id_ + 1 + ref.id_ / 2, false);
   aliveIds_[ref.id_] = true;
   if (parent) {
@@ -207,6 +208,7 @@ void World::CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
 void World::OnBehaviourAttached(Behaviour& b) {
   b.order_ = nextOrder_++;
   behaviours_.push_back(&b);
+  ++hierarchyVersion_;
   if (batchDepth_ == 0 && IsLive(*b.object_) && b.object_->activeInHierarchy_) WakeBehaviour(b);
 }
 
@@ -218,6 +220,7 @@ void World::WakeBehaviour(Behaviour& b) {
   }
   if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy_ && !b.destroyed_) {
     b.live_ = true;
+    ++hierarchyVersion_;
     if (b.started_) JoinFrameList(b);
     Contain("OnEnabled", b.object_->name, [&b] { b.OnEnabled(); });
     if (!b.started_ && !b.queuedStart_) {
@@ -230,6 +233,7 @@ void World::WakeBehaviour(Behaviour& b) {
 void World::SleepBehaviour(Behaviour& b) {
   if (b.live_) {
     b.live_ = false;
+    ++hierarchyVersion_;
     Contain("OnDisabled", b.object_->name, [&b] { b.OnDisabled(); });
   }
 }
@@ -269,6 +273,7 @@ void World::OnActiveChanged(SceneObject& obj) {
 }
 
 void World::OnEnabledChanged(Behaviour& b) {
+  ++hierarchyVersion_;
   if (batchDepth_ > 0 || !IsLive(*b.object_) || !b.object_->activeInHierarchy_) return;
   if (b.enabled_)
     WakeBehaviour(b);

@@ -118,6 +118,10 @@ class World {
   // Changes whenever an object becomes active or inactive in the hierarchy, or is destroyed: what
   // is derived from objects' activity and lives (such as which screens are open) can be kept until then.
   uint64_t ActivityVersion() const { return activityVersion_; }
+  // Changes with ActivityVersion and whenever an object is made or reparented, or a behaviour is
+  // added, enabled or disabled, or starts or stops being live: what is derived from the hierarchy's
+  // shape and the behaviours in it (such as a canvas's graphics in draw order) can be kept until then.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_ + activityVersion_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -284,6 +288,7 @@ class World {
   // frame; a bit per object ever made is cheaper than the map.
   std::vector<bool> aliveIds_;
   uint64_t activityVersion_ = 0;
+  uint64_t hierarchyVersion_ = 0;       // the changes HierarchyVersion adds to ActivityVersion's
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

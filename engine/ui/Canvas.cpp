@@ -42,6 +42,10 @@ namespace {
 // them never walks every behaviour.
 struct LiveCanvases {
   std::vector<Canvas*> list;
+  // The visible ones in draw order, as of a hierarchy version and their sort orders then.
+  uint64_t orderVersion = 0;  // 0: not sorted yet
+  std::vector<Canvas*> ordered;
+  std::vector<int> orderedSorts;
 };
 
 void CollectGraphics(const SceneObject& o, bool isRoot, std::vector<UiGraphic*>& out) {
@@ -68,10 +72,15 @@ std::vector<uint64_t> HierarchyKey(const SceneObject& o) {
 
 }  // namespace
 
-std::vector<UiGraphic*> Canvas::Elements() const {
-  std::vector<UiGraphic*> out;
-  if (IsVisible()) CollectGraphics(Object(), true, out);
-  return out;
+const std::vector<UiGraphic*>& Canvas::Elements() const {
+  // Hierarchy versions start above 0 once anything exists, so 0 never matches a real one.
+  const uint64_t version = GetWorld().HierarchyVersion() + 1;
+  if (elementsVersion_ != version) {
+    elements_.clear();
+    if (IsVisible()) CollectGraphics(Object(), true, elements_);
+    elementsVersion_ = version;
+  }
+  return elements_;
 }
 
 void Canvas::OnEnabled() {
@@ -96,8 +105,16 @@ std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
     std::vector<uint64_t> key;
   };
   std::vector<Entry> entries;
-  const auto* live = world.GetService<LiveCanvases>();
+  auto* live = world.GetService<LiveCanvases>();
   if (!live) return {};
+  // The order stands while the hierarchy and every listed canvas's sort order do.
+  const uint64_t version = world.HierarchyVersion() + 1;
+  if (live->orderVersion == version) {
+    bool same = true;
+    for (size_t i = 0; i < live->ordered.size() && same; ++i)
+      same = live->ordered[i]->sortOrder == live->orderedSorts[i];
+    if (same) return live->ordered;
+  }
   for (auto* c : live->list)
     if (!c->IsDestroyed() && c->IsVisible() && !c->Object().IsDestroyed())
       entries.push_back({c, HierarchyKey(c->Object())});
@@ -105,10 +122,14 @@ std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;
   });
-  std::vector<Canvas*> out;
-  out.reserve(entries.size());
-  for (auto& e : entries) out.push_back(e.canvas);
-  return out;
+  live->ordered.clear();
+  live->orderedSorts.clear();
+  for (auto& e : entries) {
+    live->ordered.push_back(e.canvas);
+    live->orderedSorts.push_back(e.canvas->sortOrder);
+  }
+  live->orderVersion = version;
+  return live->ordered;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 // Canvases draw in ascending sortOrder; equal orders draw in hierarchy order, so a higher order or a
 // later place in the hierarchy is on top. A canvas below another canvas is its own sort group: its
 // elements are not listed by the outer one.
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ class Canvas : public Behaviour {
   bool IsVisible() const { return IsActiveAndEnabled(); }
 
   // The visible graphics of this canvas in draw order (hierarchy pre-order, a parent before its
-  // children): active objects, enabled graphics, nested canvases left out.
-  std::vector<UiGraphic*> Elements() const;
+  // children): active objects, enabled graphics, nested canvases left out. Kept until the world's
+  // hierarchy version changes; valid until then.
+  const std::vector<UiGraphic*>& Elements() const;
 
   // Visible canvases of the world, bottom first.
   static std::vector<Canvas*> InDrawOrder(const World& world);
@@ -48,6 +50,8 @@ class Canvas : public Behaviour {
 
  private:
   mutable bool warned_ = false;
+  mutable std::vector<UiGraphic*> elements_;
+  mutable uint64_t elementsVersion_ = 0;  // the hierarchy version elements_ was listed at; 0: none
 };
 
 }  // namespace eng

@@ -15,7 +15,7 @@ namespace eng {
 UiGraphic* RaycastUi(const World& world, glm::vec2 px) {
   const auto canvases = Canvas::InDrawOrder(world);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const auto elements = (*c)->Elements();
+    const auto& elements = (*c)->Elements();
     for (auto g = elements.rbegin(); g != elements.rend(); ++g)
       if ((*g)->raycastTarget && (*g)->ScreenRect().Contains(px)) return *g;
   }

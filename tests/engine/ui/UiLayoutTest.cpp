@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "support/WorldFixture.h"
 #include "ui/Canvas.h"
@@ -154,6 +157,47 @@ TEST_F(UiLayout, ElementsAreListedInHierarchyOrderWithoutHiddenOnesOrNestedCanva
   EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{canvasObj.name, "inner"}));
   Step();
   EXPECT_EQ(objectsInOrder(), (std::vector<std::string>{canvasObj.name, "inner"}));
+}
+
+// The lists are kept between asks: each change after one must show in the next.
+TEST_F(UiLayout, KeptListsFollowEveryChangeToTheHierarchy) {
+  auto& a = world->Create("a", &canvasObj);
+  a.Add<eng::UiImage>();
+  auto& b = world->Create("b", &canvasObj);
+  auto& bImage = b.Add<eng::UiImage>();
+  auto& outside = world->Create("outside");
+  auto& other = world->Create("other");
+  other.Add<eng::Canvas>().sortOrder = 1;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (auto* g : canvas.Elements()) out.push_back(g->Object().name);
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(), (Names{"a", "b"}));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Names expected;
+  };
+  const Case cases[] = {
+      {"graphic disabled", [&] { bImage.SetEnabled(false); }, {"a"}},
+      {"graphic enabled", [&] { bImage.SetEnabled(true); }, {"a", "b"}},
+      {"object deactivated", [&] { a.SetActive(false); }, {"b"}},
+      {"object activated", [&] { a.SetActive(true); }, {"a", "b"}},
+      {"graphic made", [&] { world->Create("c", &canvasObj).Add<eng::UiText>(); }, {"a", "b", "c"}},
+      {"graphic added", [&] { outside.Add<eng::UiImage>(); }, {"a", "b", "c"}},
+      {"reparented in", [&] { outside.SetParent(&a, false); }, {"a", "outside", "b", "c"}},
+      {"reparented out", [&] { a.SetParent(nullptr, false); }, {"b", "c"}},
+      {"destroyed", [&] { world->Destroy(world->Find("c")); }, {"b"}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(names(), c.expected) << c.what;
+  }
+  EXPECT_EQ(&eng::Canvas::InDrawOrder(*world).back()->Object(), &other);
+  canvas.sortOrder = 2;  // no hierarchy change: the order still follows
+  EXPECT_EQ(&eng::Canvas::InDrawOrder(*world).back()->Object(), &canvasObj);
 }
 
 TEST_F(UiLayout, FillAmountIsClamped) {

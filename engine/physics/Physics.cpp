@@ -186,6 +186,8 @@ void Physics::UpdatePointerOver() {
     if (held) SendPointer(*held, false);
     return;
   }
+  // With nobody listening for enter and exit, only a press needs the answer.
+  if (!in.PointerDown() && world_.PointerListeners() == 0) return;
   SceneObject* now = nullptr;
   Camera* cam = Camera::Main(world_);
   Ray ray;

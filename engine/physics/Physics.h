@@ -17,6 +17,10 @@
 // object is destroyed, deactivated or left with no enabled collider, it gets its exit and nothing is
 // hovered until the release. The release frame casts afresh, sending whatever exit and enter the
 // pointer's new place calls for.
+//
+// Between presses the cast runs only while some enabled behaviour overrides OnPointerEnter or
+// OnPointerExit (World::PointerListeners); with none, only the frame the pointer goes down casts, so
+// PointerOver() is exact on a press frame and otherwise as of the last cast.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -55,8 +59,8 @@ class Physics {
   std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                      uint32_t layerMask = kAllLayers) const;
 
-  // The object under the pointer as of this frame's pointer-over cast (while a press is held: the one
-  // the press found); null if none.
+  // The object under the pointer as of the last pointer-over cast (while a press is held: the one
+  // the press found); null if none. See above for the frames that cast.
   SceneObject* PointerOver() const;
   // The pointer-over cast (the driver calls it each frame; tests may too).
   void UpdatePointerOver();

@@ -80,6 +80,7 @@ class Behaviour {
   virtual void OnAppFocus(bool /*focused*/) {}
   virtual void OnAppQuit() {}
   // Called while the pointer enters or leaves this object's collider (set by the physics service).
+  // A class that overrides either is a pointer listener while live (World::PointerListeners).
   virtual void OnPointerEnter() {}
   virtual void OnPointerExit() {}
 
@@ -124,9 +125,24 @@ class Behaviour {
   bool queuedStart_ = false;
   bool destroyed_ = false;
   bool noFrameWork_ = false;     // OnFrame is the base's: skip it from now on
+  bool hearsPointer_ = false;    // its class overrides OnPointerEnter or OnPointerExit
   bool inFrameList_ = false;     // in the world's per-frame walk (or waiting to leave it)
   mutable uint32_t typeId_ = 0;  // 0: not looked up yet
 };
+
+// Whether T (or a class between it and Behaviour) overrides OnPointerEnter or OnPointerExit: a
+// member pointer to an inherited function has the declaring class's type.
+template <class T>
+constexpr bool HearsPointer() {
+  if constexpr (requires {
+                  &T::OnPointerEnter;
+                  &T::OnPointerExit;
+                })
+    return !std::is_same_v<decltype(&T::OnPointerEnter), void (Behaviour::*)()> ||
+           !std::is_same_v<decltype(&T::OnPointerExit), void (Behaviour::*)()>;
+  else
+    return true;  // not reachable from outside: declared again, so overridden
+}
 
 // The type id of a class, as TypeId() gives it for its instances.
 uint32_t TypeIdOf(const std::type_info& type);

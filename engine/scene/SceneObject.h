@@ -155,7 +155,9 @@ glm::vec3 EulerFromQuat(glm::quat q);
 template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Behaviour, T>);
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  made->hearsPointer_ = HearsPointer<T>();
+  return static_cast<T&>(Attach(std::move(made)));
 }
 
 template <class T>

@@ -209,6 +209,7 @@ void World::OnBehaviourAttached(Behaviour& b) {
   b.order_ = nextOrder_++;
   behaviours_.push_back(&b);
   ++hierarchyVersion_;
+  if (b.hearsPointer_ && b.enabled_) ++pointerListeners_;
   if (batchDepth_ == 0 && IsLive(*b.object_) && b.object_->activeInHierarchy_) WakeBehaviour(b);
 }
 
@@ -274,6 +275,7 @@ void World::OnActiveChanged(SceneObject& obj) {
 
 void World::OnEnabledChanged(Behaviour& b) {
   ++hierarchyVersion_;
+  if (b.hearsPointer_ && !b.destroyed_) b.enabled_ ? ++pointerListeners_ : --pointerListeners_;
   if (batchDepth_ > 0 || !IsLive(*b.object_) || !b.object_->activeInHierarchy_) return;
   if (b.enabled_)
     WakeBehaviour(b);
@@ -443,6 +445,7 @@ void World::ApplyDestroys() {
         }
       for (auto* o : sub)
         for (auto& b : o->behaviours_) {
+          if (b->hearsPointer_ && b->enabled_ && !b->destroyed_) --pointerListeners_;
           if (b->created_ && !b->destroyed_) {
             b->destroyed_ = true;
             Contain("OnDestroyed", o->name, [&b] { b->OnDestroyed(); });

@@ -122,6 +122,9 @@ class World {
   // added, enabled or disabled, or starts or stops being live: what is derived from the hierarchy's
   // shape and the behaviours in it (such as a canvas's graphics in draw order) can be kept until then.
   uint64_t HierarchyVersion() const { return hierarchyVersion_ + activityVersion_; }
+  // Enabled, not destroyed behaviours whose class overrides OnPointerEnter or OnPointerExit (on an
+  // inactive object too: an exit still reaches it).
+  size_t PointerListeners() const { return pointerListeners_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -288,7 +291,8 @@ class World {
   // frame; a bit per object ever made is cheaper than the map.
   std::vector<bool> aliveIds_;
   uint64_t activityVersion_ = 0;
-  uint64_t hierarchyVersion_ = 0;       // the changes HierarchyVersion adds to ActivityVersion's
+  uint64_t hierarchyVersion_ = 0;  // the changes HierarchyVersion adds to ActivityVersion's
+  size_t pointerListeners_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

@@ -135,6 +135,10 @@ void MonsterNew::DragStep() {
   const auto& input = world.GetInput();
   // A press that lands on a button or panel belongs to the UI, even over a fighter.
   eng::UiEvents* ui = world.GetService<eng::UiEvents>();
+  if (input.PointerDown()) {
+    const eng::Physics* physics = world.GetService<eng::Physics>();
+    mouseOver = physics && physics->PointerOver() == &Object();
+  }
   const bool press = input.PointerDown() && mouseOver && !(ui && ui->PressBeganOverUi());
   const bool holding = input.PointerHeld() && (draggable || press);
   if (!press && !holding && !input.PointerUp()) return;  // nothing for this fighter this frame

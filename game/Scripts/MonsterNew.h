@@ -41,7 +41,7 @@ class MonsterNew : public eng::Behaviour {
   bool interactable = false;
   bool beingDragged = false;
   bool draggable = false;  // a drag started on this fighter
-  bool mouseOver = false;  // the pointer is over its collider
+  bool mouseOver = false;  // the pointer is over its collider (asked on the frame it goes down)
   uint32_t platformLayer = 0;
 
   eng::TemplateRef vfx_Merge, vfx_Smoke, vfx_upgrade;
@@ -65,8 +65,6 @@ class MonsterNew : public eng::Behaviour {
 
   void OnFirstRun() override;
   void OnFrame() override;
-  void OnPointerEnter() override { mouseOver = true; }
-  void OnPointerExit() override { mouseOver = false; }
 
  private:
   void DragStep();

@@ -162,6 +162,52 @@ TEST_F(PointerOver, AHeldHoverEndsWhenItsTargetGoes) {
   }
 }
 
+// Reads the hover only on the frame the pointer goes down, and hears no enter or exit.
+struct PressReader : eng::Behaviour {
+  void OnFrame() override {
+    if (!GetWorld().GetInput().PointerDown()) return;
+    const eng::SceneObject* over = eng::Physics::Of(GetWorld()).PointerOver();
+    gEvents->push_back(std::string("press:") + (over ? over->name : "none"));
+  }
+};
+struct DerivedHover : Hover {};  // hears the pointer through its base
+
+TEST_F(PointerOver, WithoutListenersOnlyAPressCasts) {
+  auto& a = world->Create("a");
+  a.Add<eng::BoxCollider>(glm::vec3(1.f));
+  world->Create("reader").Add<PressReader>();
+  EXPECT_EQ(world->PointerListeners(), 0u);
+  auto& in = world->GetInput();
+  in.FeedMove(PixelOf(a));
+  Step();
+  EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), nullptr);  // nobody listens: no cast
+  in.FeedPress(PixelOf(a));
+  Step();
+  in.FeedRelease();
+  Step();
+  in.FeedPress({5.f, 5.f});
+  Step();
+  in.FeedRelease();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"press:a", "press:none"}));
+
+  // A listener added brings the cast back on every frame; disabled or destroyed, it stops counting.
+  auto& b = world->Create("b");
+  b.localPosition = {3.f, 0.f, 0.f};
+  b.Add<eng::BoxCollider>(glm::vec3(1.f));
+  auto& hover = b.Add<DerivedHover>();
+  EXPECT_EQ(world->PointerListeners(), 1u);
+  in.FeedMove(PixelOf(b));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"b:enter"}));
+  hover.SetEnabled(false);
+  EXPECT_EQ(world->PointerListeners(), 0u);
+  b.Add<Hover>();
+  world->Destroy(&b);
+  Step();
+  EXPECT_EQ(world->PointerListeners(), 0u);
+}
+
 TEST_F(PointerOver, ExitWhenTheHoveredObjectIsDeactivatedOrLosesItsCollider) {
   auto& a = Target("a", {0.f, 0.f, 0.f});
   world->GetInput().FeedMove(PixelOf(a));

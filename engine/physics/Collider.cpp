@@ -27,9 +27,14 @@ void Collider::OnDisabled() {
 }
 
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
-  // Several casts of a frame often send the same ray (pointer-over, then a drag's): the box's answer
-  // is kept while the ray, the box and its world matrix stay as they were.
   const uint64_t version = Object().WorldVersion();
+  // Most boxes of a cast are far from its ray: while the kept world bounds are the box's, they rule
+  // them out before anything else is looked at.
+  if (version == matrixVersion_ && SameBits(boundsCentre_, centre) && SameBits(boundsSize_, size) &&
+      (flat_ || BoundsRuleOut(ray)))
+    return false;
+  // Several casts of a frame often send the same ray (a drag's two): the box's answer is kept while
+  // the ray, the box and its world matrix stay as they were.
   LastCast& last = lastCast_;
   if (!(last.version == version && version != 0 && SameBits(last.origin, ray.origin) &&
         SameBits(last.direction, ray.direction) && SameBits(last.centre, centre) &&
@@ -47,35 +52,45 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
   return true;
 }
 
+bool BoxCollider::BoundsRuleOut(const Ray& ray) const {
+  // The slabs of the world-aligned bounds: the ray's line misses them, or they lie behind its origin.
+  float tNear = -std::numeric_limits<float>::infinity();
+  float tFar = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    const float lo = boundsMid_[i] - boundsHalf_[i], hi = boundsMid_[i] + boundsHalf_[i];
+    if (std::abs(ray.direction[i]) < 1e-12f) {
+      if (ray.origin[i] < lo || ray.origin[i] > hi) return true;
+      continue;
+    }
+    float t1 = (lo - ray.origin[i]) / ray.direction[i];
+    float t2 = (hi - ray.origin[i]) / ray.direction[i];
+    if (t1 > t2) std::swap(t1, t2);
+    tNear = std::max(tNear, t1);
+    tFar = std::min(tFar, t2);
+  }
+  return tNear > tFar || tFar < 0.f;
+}
+
 bool BoxCollider::Entry(const Ray& ray, uint64_t version, float& tNear) const {
   if (version != matrixVersion_ || !SameBits(boundsCentre_, centre) || !SameBits(boundsSize_, size)) {
     const glm::mat4 m = Object().WorldMatrix();
     const float det = glm::determinant(m);
     flat_ = !std::isfinite(det) || std::abs(det) < 1e-12f;  // flattened to nothing
     if (!flat_) inverse_ = glm::inverse(m);
-    world_ = m;
-    // The Frobenius norm of the linear part bounds its stretch of any vector.
-    stretch_ =
-        std::sqrt(glm::dot(glm::vec3(m[0]), glm::vec3(m[0])) + glm::dot(glm::vec3(m[1]), glm::vec3(m[1])) +
-                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2])));
     matrixVersion_ = version;
-    // Most rays pass far from most boxes: a sphere round the box (a little larger, for rounding)
-    // that the ray misses, or that lies behind it, rules the box out cheaply.
+    // The world-aligned bounds of the mapped box: each world axis reaches as far as the box's
+    // half-extents carried by the absolute matrix, a little more for rounding.
     boundsCentre_ = centre;
     boundsSize_ = size;
-    sphereCentre_ = glm::vec3(world_ * glm::vec4(centre, 1.f));
-    sphereRadius_ = glm::length(size) * 0.5f * stretch_ * 1.01f + 1e-3f;
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    boundsMid_ = glm::vec3(m * glm::vec4(centre, 1.f));
+    for (int i = 0; i < 3; ++i) {
+      const float reach =
+          std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
+      boundsHalf_[i] = reach * 1.01f + 1e-3f * (1.f + std::abs(boundsMid_[i]) * 1e-3f);
+    }
   }
-  if (flat_) return false;
-  {
-    const glm::vec3 c = sphereCentre_;
-    const float r = sphereRadius_;
-    const glm::vec3 oc = c - ray.origin;
-    const float dd = glm::dot(ray.direction, ray.direction);
-    const float along = glm::dot(oc, ray.direction) / dd;      // ray parameter of the centre's foot
-    const float off2 = glm::dot(oc, oc) - along * along * dd;  // squared distance from the line
-    if (off2 > r * r || along + r / std::sqrt(dd) < 0.f) return false;
-  }
+  if (flat_ || BoundsRuleOut(ray)) return false;
   // In the box's own space the shape is axis-aligned; an affine map keeps the ray parameter, so the
   // distance found there is the world distance along the unit world direction.
   const glm::mat4& inv = inverse_;

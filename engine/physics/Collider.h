@@ -49,16 +49,12 @@ class BoxCollider : public Collider {
   glm::vec3 ShapeSize() const override { return size; }
 
  private:
-  // The world matrix, its inverse and a bound on how far it stretches any vector, kept until the
-  // object's world matrix (or the box) changes.
+  // The inverse world matrix and the box's world-aligned bounds (middle, half-extents), kept until
+  // the object's world matrix or the box (`boundsCentre_`, `boundsSize_`) changes.
   mutable uint64_t matrixVersion_ = 0;
   mutable bool flat_ = false;
-  mutable float stretch_ = 1.f;
-  mutable glm::mat4 world_{1.f};
   mutable glm::mat4 inverse_{1.f};
-  // A world sphere round the box as it was for `boundsCentre_` and `boundsSize_`.
-  mutable glm::vec3 boundsCentre_{0.f}, boundsSize_{0.f}, sphereCentre_{0.f};
-  mutable float sphereRadius_ = 0.f;
+  mutable glm::vec3 boundsCentre_{0.f}, boundsSize_{0.f}, boundsMid_{0.f}, boundsHalf_{0.f};
   // The last ray cast at it and the answer, before the cast's reach is applied.
   struct LastCast {
     uint64_t version = 0;  // the world matrix's; 0: none yet
@@ -69,6 +65,8 @@ class BoxCollider : public Collider {
   mutable LastCast lastCast_;
   // Whether the ray's line crosses the box, and where it enters (negative: behind the origin).
   bool Entry(const Ray& ray, uint64_t version, float& tNear) const;
+  // The ray's line misses the kept world bounds, or they lie behind its origin.
+  bool BoundsRuleOut(const Ray& ray) const;
 };
 
 // A sphere around `centre`; its world radius is `radius` times the largest axis of the object's scale.

@@ -467,10 +467,8 @@ void World::ApplyDestroys() {
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
   CompactFrameList();  // before the destroyed behaviours are freed
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
-  for (auto& o : objects_) {
-    auto& bs = o->behaviours_;
-    if (!o->destroyed_) std::erase_if(bs, [](const std::unique_ptr<Behaviour>& b) { return b->destroyed_; });
-  }
+  // A behaviour is destroyed only with its object, and every object destroyed here is freed below:
+  // no object that stays holds a destroyed behaviour, so none is looked through.
   if (!toFree.empty()) {
     for (auto* o : toFree) {
       byId_.erase(o->id_);

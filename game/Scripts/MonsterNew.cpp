@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GameValuesNew.h"
+#include "LevelTagNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
@@ -133,6 +134,7 @@ void MonsterNew::OnFrame() {
   if (draggable || input.PointerDown() || input.PointerUp()) DragStep();
   if (values) income *= static_cast<double>(IncomeMultiplier(values->incomeLevel));
   if (!(income == before)) ++incomeVersion;
+  if (levelTag && levelTag->Shown() != level) levelTag->LevelChanged();
 }
 
 void MonsterNew::OnEnabled() {

@@ -25,6 +25,7 @@ class AudioClip;
 class AudioSource;
 class SceneObject;
 }  // namespace eng
+class LevelTagNew;
 class PlatformNew;
 
 class MonsterNew : public eng::Behaviour {
@@ -55,6 +56,7 @@ class MonsterNew : public eng::Behaviour {
   std::optional<eng::RaycastHit> hit;
   eng::SceneObject* gameManager = nullptr;
   eng::AudioSource* audioSource = nullptr;
+  LevelTagNew* levelTag = nullptr;  // the tag showing its level, told when the level changes
   std::shared_ptr<eng::AudioClip> mergeSucess, mergeFail;
 
   // Gold for a merge into `newLevel`: 52 x 3.2^(newLevel - 2), in single precision.

@@ -85,11 +85,13 @@ ScreenSpec& ScreenOwner::Register(std::string name, eng::SceneObject* root, Scre
     if (old.screen.name == e.screen.name) {
       old = std::move(e);
       rootsOpenKnown_ = false;
+      stripRootsKnown_ = false;
       syncedKnown_ = false;
       return old.screen;
     }
   entries_.push_back(std::move(e));
   rootsOpenKnown_ = false;
+  stripRootsKnown_ = false;
   syncedKnown_ = false;
   return entries_.back().screen;
 }
@@ -213,9 +215,23 @@ bool ScreenOwner::BattleReady() {
 
 bool ScreenOwner::StripCovered() {
   if (FullScreenAdShowing()) return true;
+  // As in FieldFree: tests of their own each time, roots' activity again only when some changed.
+  size_t tested = 0;
   for (const Entry& e : entries_)
-    if (e.screen.layer != ScreenLayer::Battle && Evaluate(e)) return true;
-  return false;
+    if (e.screen.isOpen) {
+      ++tested;
+      if (e.screen.layer != ScreenLayer::Battle && e.screen.isOpen()) return true;
+    }
+  const uint64_t activity = GetWorld().ActivityVersion();
+  if (!stripRootsKnown_ || stripRootsActivity_ != activity || stripRootsTested_ != tested) {
+    stripRootsCover_ = std::any_of(entries_.begin(), entries_.end(), [this](const Entry& e) {
+      return !e.screen.isOpen && e.screen.layer != ScreenLayer::Battle && Evaluate(e);
+    });
+    stripRootsActivity_ = activity;
+    stripRootsTested_ = tested;
+    stripRootsKnown_ = true;
+  }
+  return stripRootsCover_;
 }
 
 bool ScreenOwner::Back() {

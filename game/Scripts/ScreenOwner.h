@@ -122,6 +122,11 @@ class ScreenOwner : public eng::Behaviour {
   bool rootsOpen_ = false;
   uint64_t rootsOpenActivity_ = 0;
   size_t rootsOpenTested_ = 0;  // screens with a test of their own when it was found
+  // The same for a screen open by its root's activity that covers the strip.
+  bool stripRootsKnown_ = false;
+  bool stripRootsCover_ = false;
+  uint64_t stripRootsActivity_ = 0;
+  size_t stripRootsTested_ = 0;
   long opened_ = 0;
   bool fightBegun_ = false;
   // The last Sync's inputs beside the entries.

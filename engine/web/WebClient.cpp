@@ -60,9 +60,26 @@ bool Find(void* library, const char* name, Fn& fn, std::string& error) {
   return fn != nullptr;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRAWLYARD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BRAWLYARD_SANITIZED 1
+#endif
+#endif
+
+// Deep binding makes the library and what it brings look up their symbols among themselves first:
+// without it each of their many relocations searches every library the game links, which costs
+// about three times as much. The sanitizers refuse it (they must see every call to malloc).
+#ifdef BRAWLYARD_SANITIZED
+constexpr int kOpenFlags = RTLD_LAZY | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
 CurlLoad Load(const std::string& name) {
   CurlLoad out;
-  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(name.c_str(), kOpenFlags);
   if (library == nullptr) {
     const char* why = dlerror();
     out.error = why ? why : "not found";

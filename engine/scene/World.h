@@ -125,6 +125,8 @@ class World {
   // Enabled, not destroyed behaviours whose class overrides OnPointerEnter or OnPointerExit (on an
   // inactive object too: an exit still reaches it).
   size_t PointerListeners() const { return pointerListeners_; }
+  // Changes whenever an object's tag changes (a tagged object made or retagged).
+  uint64_t TagVersion() const { return tagVersion_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -198,6 +200,7 @@ class World {
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
   void OnEnabledChanged(Behaviour& b);
+  void OnFramesResumed(Behaviour& b);
   void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
@@ -293,6 +296,7 @@ class World {
   uint64_t activityVersion_ = 0;
   uint64_t hierarchyVersion_ = 0;  // the changes HierarchyVersion adds to ActivityVersion's
   size_t pointerListeners_ = 0;
+  uint64_t tagVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

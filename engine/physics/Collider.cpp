@@ -53,22 +53,16 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distanc
 }
 
 bool BoxCollider::BoundsRuleOut(const Ray& ray) const {
-  // The slabs of the world-aligned bounds: the ray's line misses them, or they lie behind its origin.
-  float tNear = -std::numeric_limits<float>::infinity();
-  float tFar = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 3; ++i) {
-    const float lo = boundsMid_[i] - boundsHalf_[i], hi = boundsMid_[i] + boundsHalf_[i];
-    if (std::abs(ray.direction[i]) < 1e-12f) {
-      if (ray.origin[i] < lo || ray.origin[i] > hi) return true;
-      continue;
-    }
-    float t1 = (lo - ray.origin[i]) / ray.direction[i];
-    float t2 = (hi - ray.origin[i]) / ray.direction[i];
-    if (t1 > t2) std::swap(t1, t2);
-    tNear = std::max(tNear, t1);
-    tFar = std::min(tFar, t2);
-  }
-  return tNear > tFar || tFar < 0.f;
+  // Against the world-aligned bounds: the ray's line misses them when some axis across the line
+  // separates the two (the box's axes crossed with the direction), and they lie behind the origin
+  // when even their nearest point along the direction is behind it.
+  const glm::vec3 w = boundsMid_ - ray.origin;
+  const glm::vec3 d = ray.direction;
+  const glm::vec3 ad = glm::abs(d);
+  const glm::vec3& h = boundsHalf_;
+  const glm::vec3 across = glm::cross(w, d);
+  return std::abs(across.x) > h.y * ad.z + h.z * ad.y || std::abs(across.y) > h.x * ad.z + h.z * ad.x ||
+         std::abs(across.z) > h.x * ad.y + h.y * ad.x || glm::dot(w, d) + glm::dot(h, ad) < 0.f;
 }
 
 bool BoxCollider::Entry(const Ray& ray, uint64_t version, float& tNear) const {

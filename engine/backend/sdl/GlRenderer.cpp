@@ -459,6 +459,9 @@ struct GlRenderer::Programs {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     uiViewport = InitUi(ui);
     glUseProgram(0);
+    // The compiler's own tables (its built-in functions, several MB on a software driver) are not
+    // needed between compiles: a later compile makes them again.
+    glReleaseShaderCompiler();
   }
 
   static GLint InitUi(const Program& p) {
@@ -475,6 +478,7 @@ struct GlRenderer::Programs {
     uiPanelViewport = InitUi(uiPanel);
     uiTextViewport = InitUi(uiText);
     glUseProgram(0);
+    glReleaseShaderCompiler();
   }
 
   ~Programs() {

@@ -27,6 +27,15 @@ struct TextImage {
   std::vector<std::uint8_t> rgba;
 };
 
+// The coverage of a text's two layers, rows top-down, two bytes a pixel: the fill's, then the outline's
+// (0 where there is none). The colours are applied where it is drawn, so one mask serves a text in every
+// colour (and its shadow).
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
 // One TrueType file opened at the sizes asked for. Sizes are pixels (points at 72 dpi), clamped to 1..512;
 // outlines to 0..32 px. Lines split at '\n'. Texts that scale (rising, fitting) ask for ever new sizes:
 // at most kOpenSizes stay open, the least recently used closing first.
@@ -48,6 +57,10 @@ class Font {
   // The image is the layout box grown by outlinePx on every side; empty for empty text or on failure.
   TextImage Render(std::string_view utf8, int pixelSize, glm::vec4 colour, TextAlign align = TextAlign::Left,
                    glm::vec4 outlineColour = glm::vec4(0.f), int outlinePx = 0);
+  // The same text as a mask, of the same size as Render's image: Render is this mask coloured, the fill
+  // over the outline.
+  TextMask RenderMask(std::string_view utf8, int pixelSize, TextAlign align = TextAlign::Left,
+                      int outlinePx = 0);
 
  private:
   TTF_Font* At(int pixelSize, int outlinePx);

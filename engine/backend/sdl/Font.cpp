@@ -69,13 +69,22 @@ Font::Font(std::string path, LogFn log) : path_(std::move(path)), log_(std::move
     return;
   }
   ttfInit_ = true;
-  open_ = At(16, 0) != nullptr;
+  open_ = true;
+  for (Face& face : faces_) {
+    face.font = TTF_OpenFont(path_.c_str(), 16);
+    if (face.font == nullptr) {
+      open_ = false;
+      break;
+    }
+    face.size = 16;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+  }
   if (!open_) Log("Font: cannot open '" + path_ + "': " + TTF_GetError() + "; text is not drawn");
 }
 
 Font::~Font() {
-  for (auto& entry : fonts_) TTF_CloseFont(entry.second.font);
-  fonts_.clear();
+  for (Face& face : faces_)
+    if (face.font != nullptr) TTF_CloseFont(face.font);
   if (ttfInit_) TTF_Quit();
 }
 
@@ -88,27 +97,19 @@ void Font::Log(const std::string& line) const {
 }
 
 TTF_Font* Font::At(int pixelSize, int outlinePx) {
-  if (!ttfInit_) return nullptr;
+  if (!open_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   outlinePx = std::clamp(outlinePx, 0, 32);
-  const auto key = std::make_pair(pixelSize, outlinePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.lastUse = ++uses_;
-    return it->second.font;
+  Face& face = faces_[outlinePx > 0 ? 1 : 0];
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
   }
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
-  if (font == nullptr) return nullptr;
-  TTF_SetFontOutline(font, outlinePx);
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  if (fonts_.size() >= kOpenSizes) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
+  if (face.outline != outlinePx) {
+    TTF_SetFontOutline(face.font, outlinePx);
+    face.outline = outlinePx;
   }
-  fonts_.emplace(key, Open{font, ++uses_});
-  return font;
+  return face.font;
 }
 
 glm::ivec2 Font::Measure(std::string_view utf8, int pixelSize) {

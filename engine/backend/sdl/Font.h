@@ -6,7 +6,6 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,12 +35,11 @@ struct TextMask {
   std::vector<std::uint8_t> coverage;
 };
 
-// One TrueType file opened at the sizes asked for. Sizes are pixels (points at 72 dpi), clamped to 1..512;
-// outlines to 0..32 px. Lines split at '\n'. Texts that scale (rising, fitting) ask for ever new sizes:
-// at most kOpenSizes stay open, the least recently used closing first.
+// One TrueType file, opened twice (for fills and for outlines) and set to each size as it is asked for:
+// a face a size would hold every size's glyphs at once. Sizes are pixels (points at 72 dpi), clamped to
+// 1..512; outlines to 0..32 px. Lines split at '\n'.
 class Font {
  public:
-  static constexpr std::size_t kOpenSizes = 24;
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   // A file that does not open is one log line; the font then measures and renders nothing.
@@ -70,12 +68,12 @@ class Font {
   LogFn log_;
   bool open_ = false;
   bool ttfInit_ = false;
-  struct Open {
+  struct Face {
     TTF_Font* font = nullptr;
-    std::uint64_t lastUse = 0;
+    int size = 0;
+    int outline = 0;
   };
-  std::map<std::pair<int, int>, Open> fonts_;  // by (size, outline)
-  std::uint64_t uses_ = 0;
+  Face faces_[2];  // fills, outlines
 };
 
 }  // namespace eng::sdl

@@ -237,7 +237,6 @@ int main(int argc, char** argv) {
     if (level != eng::LogLevel::Info || opts.mode == app::Mode::Window) std::cerr << line << "\n";
   });
 
-  eng::WebClient::GlobalInit();
   auto web = std::make_shared<eng::WebClient>([&](const std::string& l) { world.GetLog().Warning(l); });
   web->SetOffline(opts.net == "down");
   game::LaunchConfig config;

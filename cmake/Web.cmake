@@ -36,6 +36,3 @@ set_target_properties(freetype_web PROPERTIES IMPORTED_LOCATION "${BRAWLYARD_WEB
 add_library(SDL2_ttf::SDL2_ttf STATIC IMPORTED)
 set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES IMPORTED_LOCATION "${BRAWLYARD_WEB_DEPS}/lib/libSDL2_ttf.a"
                                                     INTERFACE_LINK_LIBRARIES "freetype_web;SDL2::SDL2")
-add_library(SDL2_mixer::SDL2_mixer STATIC IMPORTED)
-set_target_properties(SDL2_mixer::SDL2_mixer PROPERTIES IMPORTED_LOCATION "${BRAWLYARD_WEB_DEPS}/lib/libSDL2_mixer.a"
-                                                        INTERFACE_LINK_LIBRARIES "SDL2::SDL2")

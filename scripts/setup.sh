@@ -3,7 +3,7 @@
 # root). Skips everything when all packages are already there.
 set -euo pipefail
 PKGS=(cmake ninja-build g++ clang pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-ttf-dev libgles-dev libegl-dev libgl1-mesa-dri
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev libstb-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev python3)
 missing=()

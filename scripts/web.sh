@@ -6,7 +6,7 @@
 #   bash scripts/web.sh --test     the same, then the browser test (tests/web) in headless Chromium
 #   bash scripts/web.sh --deps     only install and build the libraries
 #
-# The libraries (SDL2, FreeType, SDL2_ttf, SDL2_mixer, SQLite) are built from Debian's source
+# The libraries (SDL2, FreeType, SDL2_ttf, SQLite) are built from Debian's source
 # packages with emscripten into build/web-deps/prefix; a later run finds them there and skips them.
 # apt reads a configuration of our own under build/web-deps/apt (the machine's lists are not touched).
 set -euo pipefail
@@ -111,11 +111,10 @@ build_deps() {
   local start=$SECONDS
   apt_setup
   mkdir -p "$DEPS/build" "$PREFIX/lib" "$PREFIX/include"
-  local sdl ft ttf mixer sqlite
+  local sdl ft ttf sqlite
   sdl=$(fetch_source libsdl2)
   ft=$(fetch_source freetype)
   ttf=$(fetch_source libsdl2-ttf)
-  mixer=$(fetch_source libsdl2-mixer)
   sqlite=$(fetch_source sqlite3)
   [ -f "$PREFIX/.sdl2" ] || {
     cmake_lib sdl2 "$sdl" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_THREADS=OFF
@@ -129,12 +128,6 @@ build_deps() {
   [ -f "$PREFIX/.sdl2_ttf" ] || {
     cmake_lib sdl2_ttf "$ttf" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
     touch "$PREFIX/.sdl2_ttf"
-  }
-  [ -f "$PREFIX/.sdl2_mixer" ] || {
-    cmake_lib sdl2_mixer "$mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-      -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-      -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
-    touch "$PREFIX/.sdl2_mixer"
   }
   [ -f "$PREFIX/.sqlite" ] || {
     echo "web: building sqlite"

@@ -1,9 +1,9 @@
 #pragma once
-// Where sound goes: a world service the backend implements (SDL_mixer in the sdl backend). Every
-// sound started is a voice the source can stop, pause, resume or change the volume of later. Music
-// voices are background music (one at a time: starting one replaces the last), the rest are effects
-// that mix. Without a backend the world gets a HeadlessAudioOutput, which plays nothing and records
-// every play for tests.
+// Where sound goes: a world service the backend implements (the sdl backend mixes on SDL's audio
+// device). Every sound started is a voice the source can stop, pause, resume or change the volume of
+// later. Music voices are background music (one at a time: starting one replaces the last), the rest
+// are effects that mix. Without a backend the world gets a HeadlessAudioOutput, which plays nothing and
+// records every play for tests.
 #include <cstdint>
 #include <deque>
 #include <map>

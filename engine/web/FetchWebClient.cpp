@@ -77,8 +77,6 @@ struct WebClient::Impl {
   }
 };
 
-void WebClient::GlobalInit() {}
-
 WebClient::WebClient(Logger log) : impl_(std::make_unique<Impl>()) {
   impl_->log =
       log ? std::move(log) : [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

@@ -1,12 +1,14 @@
 #include "web/WebClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -25,6 +27,103 @@ constexpr const char* kShutDownError = "web client shut down";
 constexpr const char* kOfflineError = "network down";
 constexpr const char* kBodyTooLargeError = "reply body over 1 MiB";
 constexpr const char* kAllowedProtocols = "http,https";
+
+// The part of libcurl the client calls. The library brings dozens of libraries of its own (TLS,
+// Kerberos, LDAP, ...), so the executable does not link it: the worker of the first request loads it,
+// off the main thread, and a run that makes no request never does. The headers give only the types.
+struct CurlApi {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&curl_multi_poll) multiPoll = nullptr;
+  decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+};
+
+struct CurlLoad {
+  std::unique_ptr<CurlApi> api;  // null when the library could not be used
+  std::string error;
+};
+
+template <typename Fn>
+bool Find(void* library, const char* name, Fn& fn, std::string& error) {
+  fn = reinterpret_cast<Fn>(dlsym(library, name));
+  if (fn == nullptr && error.empty()) error = std::string("no ") + name + " in it";
+  return fn != nullptr;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRAWLYARD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BRAWLYARD_SANITIZED 1
+#endif
+#endif
+
+// Deep binding makes the library and what it brings look up their symbols among themselves first:
+// without it each of their many relocations searches every library the game links, which costs
+// about three times as much. The sanitizers refuse it (they must see every call to malloc).
+#ifdef BRAWLYARD_SANITIZED
+constexpr int kOpenFlags = RTLD_LAZY | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
+CurlLoad Load(const std::string& name) {
+  CurlLoad out;
+  void* library = dlopen(name.c_str(), kOpenFlags);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    out.error = why ? why : "not found";
+    return out;
+  }
+  auto api = std::make_unique<CurlApi>();
+  bool ok = Find(library, "curl_global_init", api->globalInit, out.error);
+  ok = Find(library, "curl_easy_init", api->easyInit, out.error) && ok;
+  ok = Find(library, "curl_easy_setopt", api->easySetopt, out.error) && ok;
+  ok = Find(library, "curl_easy_getinfo", api->easyGetinfo, out.error) && ok;
+  ok = Find(library, "curl_easy_cleanup", api->easyCleanup, out.error) && ok;
+  ok = Find(library, "curl_easy_strerror", api->easyStrerror, out.error) && ok;
+  ok = Find(library, "curl_multi_init", api->multiInit, out.error) && ok;
+  ok = Find(library, "curl_multi_add_handle", api->multiAddHandle, out.error) && ok;
+  ok = Find(library, "curl_multi_remove_handle", api->multiRemoveHandle, out.error) && ok;
+  ok = Find(library, "curl_multi_perform", api->multiPerform, out.error) && ok;
+  ok = Find(library, "curl_multi_info_read", api->multiInfoRead, out.error) && ok;
+  ok = Find(library, "curl_multi_poll", api->multiPoll, out.error) && ok;
+  ok = Find(library, "curl_multi_wakeup", api->multiWakeup, out.error) && ok;
+  ok = Find(library, "curl_multi_cleanup", api->multiCleanup, out.error) && ok;
+  if (!ok) {
+    dlclose(library);
+    return out;
+  }
+  const CURLcode code = api->globalInit(CURL_GLOBAL_DEFAULT);
+  if (code != CURLE_OK) {
+    out.error = std::string("curl_global_init failed: ") + api->easyStrerror(code);
+    return out;  // kept loaded: a half-initialised library is not unloaded
+  }
+  out.api = std::move(api);
+  return out;  // never unloaded: curl's global state lives until the process ends
+}
+
+// Loads and initialises a library once per process, whichever worker asks first; the others wait.
+// The result (a failure too) is kept. Only workers call curl, all after this, so curl_global_init
+// never runs beside another call into the library.
+const CurlLoad& Curl(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, CurlLoad> loads;
+  const std::lock_guard lock(mutex);
+  auto it = loads.find(name);
+  if (it == loads.end()) it = loads.emplace(name, Load(name)).first;
+  return it->second;
+}
 
 // One request the worker runs; owned by the worker alone.
 struct Transfer {
@@ -68,17 +167,23 @@ struct WebClient::Impl {
   };
 
   Logger log;
-  CURLM* multi = nullptr;
-  std::thread worker;
+  std::string library;
+  std::thread worker;  // started by the first request
 
   // Main thread only.
   bool offline = false;
   bool shutDown = false;
 
-  std::mutex mutex;  // guards the three below
+  std::mutex mutex;  // guards the ones below
   std::vector<Pending> pending;
   std::deque<Finished> finished;
   bool stopping = false;
+  // Set by the worker once the library is in; read by the main thread together with it. `multi` is
+  // cleaned up by the main thread after the worker ends.
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
+  bool unavailable = false;  // the library could not be used: requests fail as when offline
+  std::string notice;        // a line for the main thread's logger, given on the next Poll
 
   void Finish(std::shared_ptr<WebRequest> request, WebRequest::Result result) {
     std::lock_guard lock(mutex);
@@ -97,6 +202,23 @@ struct WebClient::Impl {
 };
 
 void WebClient::Impl::Run() {
+  const CurlLoad& load = Curl(library);
+  CURLM* made = load.api ? load.api->multiInit() : nullptr;
+  {
+    std::lock_guard lock(mutex);
+    if (made == nullptr) {
+      unavailable = true;
+      notice = load.api ? "web: cannot create the curl multi handle"
+                        : "web: cannot load " + library + " (" + load.error + ")";
+      notice += "; every web request fails as when offline";
+      for (auto& item : pending) finished.push_back({std::move(item.request), {0, {}, kOfflineError}});
+      pending.clear();
+      return;
+    }
+    curl = load.api.get();
+    multi = made;
+  }
+  const CurlApi& api = *curl;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
   for (;;) {
     std::vector<Pending> incoming;
@@ -108,28 +230,28 @@ void WebClient::Impl::Run() {
     for (auto& item : incoming) Begin(item, active);
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    api.multiPerform(multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = api.multiInfoRead(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       const CURLcode code = message->data.result;
       auto it = active.find(easy);
-      curl_multi_remove_handle(multi, easy);
+      api.multiRemoveHandle(multi, easy);
       if (it != active.end()) {
         End(*it->second, code);
         active.erase(it);
       }
-      curl_easy_cleanup(easy);
+      api.easyCleanup(easy);
     }
     // Returns early on curl_multi_wakeup (a new request or shutdown) and on curl's own time-outs.
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    api.multiPoll(multi, nullptr, 0, 1000, nullptr);
   }
 
   // Shutting down: abort what is in flight without waiting for any time-out.
   for (auto& [easy, transfer] : active) {
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    api.multiRemoveHandle(multi, easy);
+    api.easyCleanup(easy);
     FailAtOnce(std::move(transfer->request), kShutDownError);
   }
   std::vector<Pending> rest;
@@ -148,7 +270,8 @@ void WebClient::Impl::Begin(Pending& item, std::unordered_map<CURL*, std::unique
 
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(item.request);
-  CURL* easy = curl_easy_init();
+  const CurlApi& api = *curl;
+  CURL* easy = api.easyInit();
   if (!easy) {
     FailAtOnce(std::move(transfer->request), "cannot create a curl handle");
     return;
@@ -157,7 +280,7 @@ void WebClient::Impl::Begin(Pending& item, std::unordered_map<CURL*, std::unique
 
   bool ok = true;
   auto set = [&](CURLoption option, auto value) {
-    ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+    ok = ok && api.easySetopt(easy, option, value) == CURLE_OK;
   };
   set(CURLOPT_URL, transfer->request->Url().c_str());
   set(CURLOPT_HTTPGET, 1L);
@@ -185,8 +308,8 @@ void WebClient::Impl::Begin(Pending& item, std::unordered_map<CURL*, std::unique
   set(CURLOPT_XFERINFOFUNCTION, &OnProgress);
   set(CURLOPT_XFERINFODATA, static_cast<void*>(transfer.get()));
   set(CURLOPT_ERRORBUFFER, transfer->errorText);
-  if (!ok || curl_multi_add_handle(multi, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  if (!ok || api.multiAddHandle(multi, easy) != CURLM_OK) {
+    api.easyCleanup(easy);
     FailAtOnce(std::move(transfer->request), "cannot set up the request");
     return;
   }
@@ -195,37 +318,23 @@ void WebClient::Impl::Begin(Pending& item, std::unordered_map<CURL*, std::unique
 
 void WebClient::Impl::End(Transfer& transfer, CURLcode code) {
   WebRequest::Result result;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
+  curl->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.status);
   if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = kBodyTooLargeError;
   } else if (code != CURLE_OK) {
-    result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+    result.error = transfer.errorText[0] ? transfer.errorText : curl->easyStrerror(code);
   } else {
     result.body = std::move(transfer.body);
   }
   Finish(std::move(transfer.request), std::move(result));
 }
 
-void WebClient::GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK)
-      std::fprintf(stderr, "web: curl_global_init failed: %s\n", curl_easy_strerror(code));
-  });
-}
+WebClient::WebClient(Logger log) : WebClient(std::move(log), kCurlLibrary) {}
 
-WebClient::WebClient(Logger log) : impl_(std::make_unique<Impl>()) {
+WebClient::WebClient(Logger log, std::string library) : impl_(std::make_unique<Impl>()) {
   impl_->log =
       log ? std::move(log) : [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-  GlobalInit();
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) {
-    impl_->log("web: cannot create the curl multi handle; every request will fail");
-    impl_->shutDown = true;
-    return;
-  }
-  impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  impl_->library = std::move(library);
 }
 
 WebClient::~WebClient() {
@@ -256,20 +365,33 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, float timeoutSeconds
   }
   const auto timeout =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(timeoutSeconds));
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
+    if (impl_->unavailable) {
+      impl_->finished.push_back({request, {0, {}, kOfflineError}});
+      return request;
+    }
+    // A worker still loading the library takes the request when it is in.
     impl_->pending.push_back({request, Clock::now() + timeout});
+    curl = impl_->curl;
+    multi = impl_->multi;
   }
-  curl_multi_wakeup(impl_->multi);
+  if (!impl_->worker.joinable()) impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+  if (multi != nullptr) curl->multiWakeup(multi);
   return request;
 }
 
 void WebClient::Poll() {
   std::deque<Impl::Finished> ready;
+  std::string notice;
   {
     std::lock_guard lock(impl_->mutex);
     ready.swap(impl_->finished);
+    notice.swap(impl_->notice);
   }
+  if (!notice.empty()) impl_->log(notice);
   // Delivered outside the lock: a callback may start a new request, which waits for the next Poll.
   for (auto& item : ready) item.request->Deliver(std::move(item.result));
 }
@@ -283,18 +405,20 @@ bool WebClient::IsOffline() const {
 }
 
 void WebClient::Shutdown() {
-  if (!impl_->worker.joinable()) {
-    impl_->shutDown = true;
-    return;
-  }
   impl_->shutDown = true;
+  if (!impl_->worker.joinable()) return;
+  const CurlApi* curl = nullptr;
+  CURLM* multi = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stopping = true;
+    curl = impl_->curl;
+    multi = impl_->multi;
   }
-  curl_multi_wakeup(impl_->multi);
+  // A worker still loading the library sees `stopping` once it is in.
+  if (multi != nullptr) curl->multiWakeup(multi);
   impl_->worker.join();
-  curl_multi_cleanup(impl_->multi);
+  if (impl_->multi != nullptr) impl_->curl->multiCleanup(impl_->multi);
   impl_->multi = nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "sdl/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,38 +14,7 @@
 namespace eng::sdl {
 namespace {
 
-constexpr int kChannels = 16;
 constexpr int kEffectsGroup = 1;
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xff));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xff));
-}
-
-// A RIFF WAV file in memory, so SDL_mixer converts the clip to whatever format the device took.
-std::vector<std::uint8_t> Wav(const std::vector<std::int16_t>& pcm) {
-  const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-  std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  Put32(out, 36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(out, 16);
-  Put16(out, 1);  // PCM
-  Put16(out, synth::kChannels);
-  Put32(out, synth::kRate);
-  Put32(out, synth::kRate * synth::kChannels * 2);
-  Put16(out, synth::kChannels * 2);
-  Put16(out, 16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Put32(out, dataBytes);
-  for (std::int16_t s : pcm) Put16(out, static_cast<std::uint16_t>(s));
-  return out;
-}
 
 // Every recipe's samples, rendered once and kept for the process (with the recipe, so that its address
 // names no other recipe later): every Audio of a run shares them. An entry is made when a thread claims
@@ -134,9 +102,11 @@ RenderCache& Cache() {
   return cache;
 }
 
-int MixVolume(float v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+// The device's callback: it runs on SDL's audio thread, under the device's lock.
+void Fill(void* user, Uint8* stream, int len) {
+  auto* mixer = static_cast<Mixer*>(user);
+  mixer->Mix(reinterpret_cast<std::int16_t*>(stream),
+             static_cast<std::size_t>(len) / (sizeof(std::int16_t) * Mixer::kOutputChannels));
 }
 
 }  // namespace
@@ -165,31 +135,91 @@ Audio::Audio(const Recipes& clips, LogFn log) : log_(std::move(log)) {
     return;
   }
   sdlAudio_ = true;
-  if (Mix_OpenAudio(synth::kRate, AUDIO_S16SYS, synth::kChannels, 1024) != 0) {
-    Log(std::string("Audio: no sound device (") + Mix_GetError() + "); the game stays silent");
+  SDL_AudioSpec want{};
+  want.freq = synth::kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = synth::kChannels;
+  want.samples = 1024;
+  want.callback = &Fill;
+  want.userdata = &mixer_;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our format to the hardware's, so the mixer always writes ours.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    Log(std::string("Audio: no sound device (") + SDL_GetError() + "); the game stays silent");
     return;
   }
   open_ = true;
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  rawChunks_ = Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == synth::kRate &&
-               format == AUDIO_S16SYS && channels == synth::kChannels;
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
-  Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
+  for (int channel = kMusicChannel + 1; channel < kChannels; ++channel)
+    mixer_.SetGroup(channel, kEffectsGroup);
   SetMusicVolume(musicVolume_);
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 Audio::~Audio() {
-  if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& entry : chunks_)
-      if (entry.second != nullptr) Mix_FreeChunk(entry.second);
-    chunks_.clear();
-    Mix_CloseAudio();
-  }
+  if (open_) SDL_CloseAudioDevice(device_);  // the callback has stopped when this returns
   if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Holds the device's lock (the callback does not run) for a scope; nothing without a device.
+class Audio::Lock {
+ public:
+  explicit Lock(const Audio& audio) : device_(audio.open_ ? audio.device_ : 0) {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+  }
+  ~Lock() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+int Audio::LevelOf(float volume) {
+  if (!std::isfinite(volume)) return 0;
+  return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * kMaxLevel));
+}
+
+void Audio::Halt(int channel) {
+  const Lock lock(*this);
+  if (open_) mixer_.Halt(channel);
+}
+
+void Audio::Pause(int channel) {
+  const Lock lock(*this);
+  if (open_) mixer_.Pause(channel);
+}
+
+void Audio::Resume(int channel) {
+  const Lock lock(*this);
+  if (open_) mixer_.Resume(channel);
+}
+
+void Audio::SetLevel(int channel, int level) {
+  const Lock lock(*this);
+  if (open_) mixer_.SetVolume(channel, level);
+}
+
+int Audio::Level(int channel) const {
+  const Lock lock(*this);
+  return open_ ? mixer_.Volume(channel) : 0;
+}
+
+bool Audio::IsPlaying(int channel) const {
+  const Lock lock(*this);
+  return open_ && mixer_.IsPlaying(channel);
+}
+
+bool Audio::IsPaused(int channel) const {
+  const Lock lock(*this);
+  return open_ && mixer_.IsPaused(channel);
+}
+
+int Audio::PlayingCount() const {
+  const Lock lock(*this);
+  return open_ ? mixer_.PlayingCount() : 0;
 }
 
 void Audio::Log(const std::string& line) const {
@@ -227,65 +257,47 @@ bool Audio::Known(const std::string& name) {
   return false;
 }
 
-Mix_Chunk* Audio::Chunk(const std::string& name) {
+const std::vector<std::int16_t>* Audio::Samples(const std::string& name) const {
   if (!open_) return nullptr;
-  if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
   auto recipe = recipes_.find(name);
-  const std::vector<std::int16_t>* pcm =
-      recipe == recipes_.end() ? nullptr : Cache().Ready(recipe->second.get());
-  if (pcm == nullptr) return nullptr;
-  Mix_Chunk* chunk = nullptr;
-  if (rawChunks_) {
-    // The mixer only reads a chunk's samples; these are the process's own, so the chunk holds no copy.
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data()));
-    chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm->size() * sizeof(std::int16_t)));
-  } else {
-    const std::vector<std::uint8_t> wav = Wav(*pcm);  // SDL_mixer converts it to the device's format
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-  }
-  if (chunk == nullptr) Log("Audio: cannot load clip '" + name + "': " + Mix_GetError());
-  chunks_[name] = chunk;  // a clip that cannot load is tried once
-  return chunk;
+  return recipe == recipes_.end() ? nullptr : Cache().Ready(recipe->second.get());
 }
 
 int Audio::Play(const std::string& clipName, float volume, bool loop) {
   if (!Known(clipName)) return -1;
-  Mix_Chunk* chunk = Chunk(clipName);
-  if (chunk == nullptr) return -1;
+  const std::vector<std::int16_t>* pcm = Samples(clipName);
+  if (pcm == nullptr) return -1;
   // At level 0 it still plays, silently, so that a later volume change is heard.
-  const int level = MixVolume(volume * effectsVolume_);
-  int channel = Mix_GroupAvailable(kEffectsGroup);
-  if (channel < 0) {
-    // All busy: the oldest effect gives way.
-    channel = Mix_GroupOldest(kEffectsGroup);
-    if (channel < 0) return -1;
-    Mix_HaltChannel(channel);
-  }
+  const int level = LevelOf(volume * effectsVolume_);
+  const Lock lock(*this);
+  int channel = mixer_.GroupAvailable(kEffectsGroup);
+  if (channel < 0) channel = mixer_.GroupOldest(kEffectsGroup);  // all busy: the oldest effect gives way
+  if (channel < 0) return -1;
   // The channel's volume is set before it starts, so no sample plays at a stale level.
-  Mix_Volume(channel, level);
-  return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  mixer_.SetVolume(channel, level);
+  return mixer_.Play(channel, pcm->data(), pcm->size() / synth::kChannels, loop) ? channel : -1;
 }
 
 bool Audio::PlayMusic(bool loop, const std::string& clipName) {
   if (!Known(clipName)) return false;
-  Mix_Chunk* chunk = Chunk(clipName);
-  if (chunk == nullptr) return false;
-  Mix_HaltChannel(kMusicChannel);
-  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  return Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) >= 0;
+  const std::vector<std::int16_t>* pcm = Samples(clipName);
+  if (pcm == nullptr) return false;
+  const Lock lock(*this);
+  mixer_.SetVolume(kMusicChannel, LevelOf(musicVolume_));
+  return mixer_.Play(kMusicChannel, pcm->data(), pcm->size() / synth::kChannels, loop);
 }
 
 void Audio::StopMusic() {
-  if (open_) Mix_HaltChannel(kMusicChannel);
+  Halt(kMusicChannel);
 }
 
 bool Audio::IsMusicPlaying() const {
-  return open_ && Mix_Playing(kMusicChannel) != 0;
+  return IsPlaying(kMusicChannel);
 }
 
 void Audio::SetMusicVolume(float volume) {
   musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-  if (open_) Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  SetLevel(kMusicChannel, LevelOf(musicVolume_));
 }
 
 void Audio::SetEffectsVolume(float volume) {

@@ -1,8 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer: clips rendered from their synthesiser recipes, played as effects, or as music
-// on a channel of its own. Clips render on a worker, shortest first, so nothing waits for them: a clip
-// asked for before it is ready does not play (IsReady says when it can).
-// Audio is optional: without a device every call is silent and nothing fails.
+// Sound through SDL's audio device and our own Mixer: clips rendered from their synthesiser recipes,
+// played as effects, or as music on a channel of its own. Clips render on a worker, shortest first, so
+// nothing waits for them: a clip asked for before it is ready does not play (IsReady says when it can). Audio
+// is optional: without a device every call is silent and nothing fails.
 
 #include <cstdint>
 #include <functional>
@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mixer.h"
 #include "audio/Synth.h"
-
-struct Mix_Chunk;
 
 namespace eng::sdl {
 
@@ -29,7 +28,11 @@ class Audio {
   static constexpr const char* kMusicClip = "Audio/Music";
   static constexpr int kMusicChannel = 0;  // the mixer channel music plays on; effects never take it
 
-  // Starts rendering every clip's recipe (PrerenderClips), then opens the device (44100 Hz, stereo). A
+  static constexpr int kChannels = 16;
+  static constexpr int kMaxLevel = Mixer::kMaxVolume;  // a channel's level: 0..kMaxLevel
+
+  // Starts rendering every clip's recipe (PrerenderClips), then opens the device (44100 Hz, stereo,
+  // 16-bit; SDL converts to what the hardware takes). A
   // device that does not open is one line through `log` (SDL_Log when empty) and silence from then on.
   explicit Audio(const Recipes& clips, LogFn log = {});
   ~Audio();
@@ -64,19 +67,33 @@ class Audio {
   float MusicVolume() const { return musicVolume_; }
   float EffectsVolume() const { return effectsVolume_; }
 
+  // The mixer's channels, under the device's lock; silent and false without a device.
+  void Halt(int channel);  // -1 halts every channel
+  void Pause(int channel);
+  void Resume(int channel);
+  void SetLevel(int channel, int level);
+  int Level(int channel) const;
+  bool IsPlaying(int channel) const;  // a paused channel counts as playing
+  bool IsPaused(int channel) const;
+  int PlayingCount() const;
+
+  // The level for a volume 0..1 (NaN is 0).
+  static int LevelOf(float volume);
+
  private:
+  class Lock;
   void Log(const std::string& line) const;
-  bool Known(const std::string& name);        // logs an unknown name once
-  Mix_Chunk* Chunk(const std::string& name);  // null while the clip is not ready, or without a device
+  bool Known(const std::string& name);                                      // logs an unknown name once
+  const std::vector<std::int16_t>* Samples(const std::string& name) const;  // null while not ready
 
   LogFn log_;
   bool sdlAudio_ = false;
   bool open_ = false;
+  std::uint32_t device_ = 0;
+  Mixer mixer_{kChannels};
   float musicVolume_ = 1.f;
   float effectsVolume_ = 1.f;
-  bool rawChunks_ = false;  // the device takes the clips' own format: chunks play the rendered samples
   Recipes recipes_;
-  std::map<std::string, Mix_Chunk*> chunks_;  // made on first play
   std::set<std::string> unknownLogged_;
 };
 

@@ -1,7 +1,5 @@
 #include "sdl/SdlAudioOutput.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,10 +12,6 @@ namespace {
 
 float Unit(float v) {
   return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
-}
-
-int MixLevel(float v) {
-  return static_cast<int>(std::lround(Unit(v) * MIX_MAX_VOLUME));
 }
 
 }  // namespace
@@ -50,8 +44,8 @@ const SdlAudioOutput::VoiceInfo* SdlAudioOutput::Live(Voice voice) const {
   if (it == voices_.end() || it->second.channel < 0 || !IsOpen()) return nullptr;
   auto owner = owners_.find(it->second.channel);
   if (owner == owners_.end() || owner->second != voice) return nullptr;
-  // Mix_Playing counts paused channels too; a finished one reads 0.
-  if (Mix_Playing(it->second.channel) == 0) return nullptr;
+  // A paused channel counts as playing; a finished one does not.
+  if (!audio_->IsPlaying(it->second.channel)) return nullptr;
   return &it->second;
 }
 
@@ -69,11 +63,11 @@ void SdlAudioOutput::Prune() {
 }
 
 void SdlAudioOutput::ApplyPause(const VoiceInfo& v) const {
-  if (v.channel < 0) return;  // Mix_Pause(-1) would pause every channel
+  if (v.channel < 0) return;
   if (v.paused || appPaused_) {
-    Mix_Pause(v.channel);
+    audio_->Pause(v.channel);
   } else {
-    Mix_Resume(v.channel);
+    audio_->Resume(v.channel);
   }
 }
 
@@ -136,7 +130,7 @@ void SdlAudioOutput::WaitForClips() {
 }
 
 void SdlAudioOutput::Stop(Voice voice) {
-  if (const VoiceInfo* v = Live(voice)) Mix_HaltChannel(v->channel);
+  if (const VoiceInfo* v = Live(voice)) audio_->Halt(v->channel);
   voices_.erase(voice);
 }
 
@@ -162,7 +156,7 @@ void SdlAudioOutput::SetVolume(Voice voice, float volume) {
   if (v->music) {
     audio_->SetMusicVolume(v->volume);
   } else {
-    Mix_Volume(v->channel, MixLevel(v->volume * audio_->EffectsVolume()));
+    audio_->SetLevel(v->channel, Audio::LevelOf(v->volume * audio_->EffectsVolume()));
   }
 }
 
@@ -175,7 +169,7 @@ void SdlAudioOutput::SetAppPaused(bool paused) {
 
 bool SdlAudioOutput::IsAudible(Voice voice) const {
   const VoiceInfo* v = Live(voice);
-  return v != nullptr && Mix_Paused(v->channel) == 0;
+  return v != nullptr && !audio_->IsPaused(v->channel);
 }
 
 int SdlAudioOutput::ChannelOf(Voice voice) const {

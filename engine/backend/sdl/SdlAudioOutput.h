@@ -1,6 +1,6 @@
 #pragma once
-// The world's sound output in the sdl backend: voices on SDL_mixer channels through Audio. Effects mix on
-// their own channels; music voices play one at a time on the music channel (starting one replaces the
+// The world's sound output in the sdl backend: voices on the mixer's channels through Audio. Effects mix
+// on their own channels; music voices play one at a time on the music channel (starting one replaces the
 // last). At start it has every clip of the world's catalogue that has a recipe rendered on a worker (so
 // the catalogue's clips must be declared before; their lengths are the catalogue's, exactly the rendered
 // ones). Nothing waits for a clip: a looping voice (music, ambience) asked for before its clip is ready

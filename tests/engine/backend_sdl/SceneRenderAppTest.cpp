@@ -1,8 +1,7 @@
 // The sdl backend's app side: SDL events into the world (pointer, touches, back key, lifecycle) and
-// the world's sound through SDL_mixer voices. No window is needed: events are made by hand, and sound
+// the world's sound through the mixer's voices. No window is needed: events are made by hand, and sound
 // goes to SDL's dummy driver.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,9 +219,9 @@ TEST_F(SdlAudioOutputTest, VoicesPauseResumeChangeVolumeAndStop) {
   const int channel = output->ChannelOf(voice);
   ASSERT_GT(channel, 0) << "effects never take the music channel";
   EXPECT_TRUE(output->IsAudible(voice));
-  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(output->Device()->Level(channel), Audio::kMaxLevel / 2);
   output->SetVolume(voice, 0.25f);
-  EXPECT_EQ(Mix_Volume(channel, -1), 32);
+  EXPECT_EQ(output->Device()->Level(channel), 32);
   output->Pause(voice);
   EXPECT_FALSE(output->IsAudible(voice));
   output->Resume(voice);
@@ -233,7 +232,7 @@ TEST_F(SdlAudioOutputTest, VoicesPauseResumeChangeVolumeAndStop) {
   // A stopped voice no longer steers the channel another sound now plays on.
   const auto next = output->Play(*Clip("Audio/Win"), 1.f, true, false);
   output->SetVolume(voice, 0.f);
-  EXPECT_EQ(Mix_Volume(output->ChannelOf(next), -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(output->Device()->Level(output->ChannelOf(next)), Audio::kMaxLevel);
 }
 
 TEST_F(SdlAudioOutputTest, MusicIsOneVoiceAtATimeOnTheMusicChannel) {
@@ -322,7 +321,7 @@ TEST(SdlAudioOutputWaiting, LoopsStartWhenTheirClipIsReadyOneShotsAreSkipped) {
   const auto replaced = output.Play(*clips.Get("Audio/Music"), 1.f, true, true);
   output.Pump();
   EXPECT_EQ(output.ChannelOf(loop), -1) << "nothing plays before its clip is ready";
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(output.Device()->PlayingCount(), 0);
   const auto music = output.Play(*clips.Get("Audio/Tone"), 1.f, true, true);
   EXPECT_TRUE(output.IsAudible(music)) << "a ready clip plays at once";
 
@@ -330,14 +329,14 @@ TEST(SdlAudioOutputWaiting, LoopsStartWhenTheirClipIsReadyOneShotsAreSkipped) {
   output.WaitForClips();
   ASSERT_GT(output.ChannelOf(loop), 0);
   EXPECT_TRUE(output.IsAudible(loop));
-  EXPECT_EQ(Mix_Volume(output.ChannelOf(loop), -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(output.Device()->Level(output.ChannelOf(loop)), Audio::kMaxLevel / 2);
   ASSERT_GT(output.ChannelOf(paused), 0);
   EXPECT_FALSE(output.IsAudible(paused)) << "paused while it waited, it starts paused";
   EXPECT_EQ(output.ChannelOf(hit), -1) << "a one-shot would sound late: skipped";
   EXPECT_EQ(output.ChannelOf(stopped), -1);
   EXPECT_EQ(output.ChannelOf(replaced), -1) << "later music replaced it before it could start";
   EXPECT_TRUE(output.IsAudible(music));
-  EXPECT_EQ(Mix_Playing(-1), 3);
+  EXPECT_EQ(output.Device()->PlayingCount(), 3);
   output.Close();
 }
 

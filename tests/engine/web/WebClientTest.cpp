@@ -259,5 +259,26 @@ TEST_F(WebClientTest, ConcurrentRequestsEachCompleteOnce) {
   EXPECT_EQ(server.RequestCount(), kCount + 1);
 }
 
+// Without a usable libcurl the game plays offline: one log line, every request fails as "network
+// down", and shutting down with the worker gone is fine.
+TEST(WebClientLibrary, MissingLibraryIsOneLineAndEveryRequestFailsAsOffline) {
+  std::vector<std::string> lines;
+  WebClient client([&](const std::string& line) { lines.push_back(line); }, "libno-such-curl.so.4");
+  auto first = client.Get("http://127.0.0.1:1/", 5.f);
+  auto second = client.Get("http://127.0.0.1:1/", 5.f);
+  while (!first->IsDone() || !second->IsDone()) {
+    client.Poll();
+    std::this_thread::yield();
+  }
+  auto later = client.Get("http://127.0.0.1:1/", 5.f);
+  client.Poll();
+  ASSERT_TRUE(later->IsDone());
+  for (const auto& request : {first, second, later}) EXPECT_EQ(request->Error(), "network down");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("libno-such-curl.so.4"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("offline"), std::string::npos) << lines[0];
+  client.Shutdown();
+}
+
 }  // namespace
 }  // namespace eng

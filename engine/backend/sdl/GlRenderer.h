@@ -57,7 +57,8 @@ struct Lighting {
   glm::vec3 shadowColour{0.16f, 0.14f, 0.34f};  // blob shadows
 };
 
-// A GL texture holding premultiplied-alpha RGBA, linear filtered, clamped at the edges. Move-only.
+// A GL texture holding premultiplied-alpha RGBA (or a two-channel text mask), linear filtered, clamped at
+// the edges. Move-only.
 class Texture {
  public:
   Texture() = default;

@@ -296,9 +296,32 @@ void LocalAdNetwork::EnsureUi() {
 
 // Mirrors the overlay state onto its UI objects.
 void LocalAdNetwork::SyncUi() {
+  const Screen& screen = world_.GetScreen();
+  UiSeen seen{world_.ActivityVersion(),
+              root_,
+              panel_,
+              countdownText_,
+              close_,
+              bannerPanel_,
+              screen.width,
+              screen.height,
+              overlay_.visible,
+              overlay_.closable,
+              {},
+              banner_.visible,
+              banner_.x,
+              banner_.y,
+              banner_.width,
+              banner_.height};
+  if (uiSeenKnown_ && overlay_.countdown == uiSeen_.countdown) {
+    seen.countdown = uiSeen_.countdown;
+    if (seen == uiSeen_) return;  // nothing to show differently
+  }
+  seen.countdown = overlay_.countdown;
+  uiSeen_ = std::move(seen);
+  uiSeenKnown_ = true;
   SceneObject* root = OverlayObject();
   if (!root) return;
-  const Screen& screen = world_.GetScreen();
   if (auto* canvas = root->Get<Canvas>())
     canvas->referenceResolution = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
   if (auto* panel = world_.ById(panel_)) {

@@ -114,6 +114,18 @@ class LocalAdNetwork final : public AdMediation {
   BannerView banner_;
   int loadsStarted_ = 0;
   uint64_t root_ = 0, panel_ = 0, countdownText_ = 0, close_ = 0, bannerPanel_ = 0;
+  // What the overlay's objects were last made to show; they are written again when it changes.
+  struct UiSeen {
+    uint64_t activity = 0, root = 0, panel = 0, countdownText = 0, close = 0, bannerPanel = 0;
+    int screenWidth = 0, screenHeight = 0;
+    bool visible = false, closable = false;
+    std::string countdown;
+    bool bannerVisible = false;
+    int bannerX = 0, bannerY = 0, bannerWidth = 0, bannerHeight = 0;
+    bool operator==(const UiSeen&) const = default;
+  };
+  UiSeen uiSeen_;
+  bool uiSeenKnown_ = false;
 };
 
 }  // namespace eng

@@ -59,6 +59,7 @@ void AudioSource::Start(const AudioClip& c, float scale, bool asLoop, bool oneSh
   s.oneShot = oneShot;
   sounds_.push_back(s);
   sentVolume_ = v;
+  ResumeFrames();
 }
 
 void AudioSource::Play() {
@@ -134,8 +135,12 @@ void AudioSource::OnDisabled() {
 
 void AudioSource::OnFrame() {
   Prune();
+  if (sounds_.empty()) {
+    PauseFrames();  // a silent source has nothing to follow until it plays again
+    return;
+  }
   const float v = EffectiveVolume();
-  if (sounds_.empty() || v == sentVolume_) return;
+  if (v == sentVolume_) return;
   AudioOutput& out = AudioOutput::Of(GetWorld());
   for (auto& s : sounds_) out.SetVolume(s.voice, v * s.scale);
   sentVolume_ = v;

@@ -53,7 +53,7 @@ class Behaviour {
   bool HasRun() const { return started_; }
   bool IsDestroyed() const { return destroyed_; }  // destroy requested (takes effect at frame end)
   // A small number for this behaviour's class (its most derived type), the same for every instance.
-  uint32_t TypeId() const;
+  uint32_t TypeId() const { return typeId_ != 0 ? typeId_ : LookUpTypeId(); }
   uint64_t Order() const { return order_; }
 
   // Starts a task owned by this behaviour; it runs at once until its first wait. A task cannot start
@@ -84,6 +84,11 @@ class Behaviour {
   virtual void OnPointerExit() {}
 
  protected:
+  // A behaviour with nothing to do on its frames for now leaves the per-frame walk; ResumeFrames
+  // brings it back, this frame still if the walk has not passed it (the walk keeps creation order).
+  void PauseFrames() { noFrameWork_ = true; }
+  void ResumeFrames();
+
   // Singletons. ClaimInstance points a static slot of the behaviour's class (its `instance`) at
   // this behaviour; the slot is cleared when this behaviour is destroyed, unless another one has
   // claimed it since. ClaimSoleInstance is for a singleton that outlives scene loads: the first one
@@ -108,6 +113,7 @@ class Behaviour {
   }
 
  private:
+  uint32_t LookUpTypeId() const;
   void DestroyOwnObject();
   void KeepOwnObjectAlive();
   void ReleaseInstances();

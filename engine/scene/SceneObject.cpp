@@ -249,8 +249,8 @@ uint32_t TypeIdOf(const std::type_info& type) {
   return it->second;
 }
 
-uint32_t Behaviour::TypeId() const {
-  if (typeId_ == 0) typeId_ = TypeIdOf(typeid(*this));
+uint32_t Behaviour::LookUpTypeId() const {
+  typeId_ = TypeIdOf(typeid(*this));
   return typeId_;
 }
 
@@ -258,6 +258,12 @@ void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   GetWorld().OnEnabledChanged(*this);
+}
+
+void Behaviour::ResumeFrames() {
+  if (!noFrameWork_ || destroyed_) return;
+  noFrameWork_ = false;
+  GetWorld().OnFramesResumed(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {

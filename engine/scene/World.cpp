@@ -175,6 +175,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::OnTagChanged(SceneObject& obj, const std::string& oldTag) {
+  ++tagVersion_;
   auto byId = [](const SceneObject* a, const SceneObject* b) { return a->id_ < b->id_; };
   if (auto it = byTag_.find(oldTag); it != byTag_.end()) {
     std::erase(it->second, &obj);
@@ -274,6 +275,10 @@ void World::OnEnabledChanged(Behaviour& b) {
     WakeBehaviour(b);
   else
     SleepBehaviour(b);
+}
+
+void World::OnFramesResumed(Behaviour& b) {
+  if (b.started_ && b.live_) JoinFrameList(b);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -118,6 +118,8 @@ class World {
   // Changes whenever an object becomes active or inactive in the hierarchy, or is destroyed: what
   // is derived from objects' activity and lives (such as which screens are open) can be kept until then.
   uint64_t ActivityVersion() const { return activityVersion_; }
+  // Changes whenever an object's tag changes (a tagged object made or retagged).
+  uint64_t TagVersion() const { return tagVersion_; }
   SceneObject* ById(uint64_t id) const;
 
   // Frame.
@@ -191,6 +193,7 @@ class World {
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
   void OnEnabledChanged(Behaviour& b);
+  void OnFramesResumed(Behaviour& b);
   void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
@@ -284,6 +287,7 @@ class World {
   // frame; a bit per object ever made is cheaper than the map.
   std::vector<bool> aliveIds_;
   uint64_t activityVersion_ = 0;
+  uint64_t tagVersion_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
   // The per-frame walk: the started, live behaviours whose OnFrame may do work (not known to be the
   // base's), in creation order. A behaviour joins when it starts or is enabled again; one that leaves

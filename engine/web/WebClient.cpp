@@ -384,13 +384,14 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, float timeoutSeconds
 }
 
 void WebClient::Poll() {
+  std::unique_lock lock(impl_->mutex);
+  // Most frames have nothing to hand over: return before making the queue (a deque allocates).
+  if (impl_->finished.empty() && impl_->notice.empty()) return;
   std::deque<Impl::Finished> ready;
   std::string notice;
-  {
-    std::lock_guard lock(impl_->mutex);
-    ready.swap(impl_->finished);
-    notice.swap(impl_->notice);
-  }
+  ready.swap(impl_->finished);
+  notice.swap(impl_->notice);
+  lock.unlock();
   if (!notice.empty()) impl_->log(notice);
   // Delivered outside the lock: a callback may start a new request, which waits for the next Poll.
   for (auto& item : ready) item.request->Deliver(std::move(item.result));

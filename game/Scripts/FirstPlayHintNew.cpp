@@ -70,20 +70,21 @@ bool FirstPlayHintNew::MergeHint(float t) {
   if (!camera || !canvas) return false;
   MonsterNew* first = nullptr;
   MonsterNew* second = nullptr;
-  for (auto* obj : GetWorld().FindAllWithTag("Monster")) {
-    auto* m = obj->Get<MonsterNew>();
-    if (!m || !m->interactable) continue;
-    if (!first || m->level < first->level) {
-      for (auto* other : GetWorld().FindAllWithTag("Monster")) {
-        auto* n = other->Get<MonsterNew>();
-        if (n && n != m && n->interactable && n->level == m->level) {
-          first = m;
-          second = n;
-          break;
-        }
+  const eng::World& world = GetWorld();
+  world.ForEachWithTag("Monster", [&](eng::SceneObject& obj) {
+    auto* m = obj.Get<MonsterNew>();
+    if (!m || !m->interactable || (first && m->level >= first->level)) return;
+    bool paired = false;  // the first other fighter of its level
+    world.ForEachWithTag("Monster", [&](eng::SceneObject& other) {
+      if (paired) return;
+      auto* n = other.Get<MonsterNew>();
+      if (n && n != m && n->interactable && n->level == m->level) {
+        first = m;
+        second = n;
+        paired = true;
       }
-    }
-  }
+    });
+  });
   if (!first || !second) return false;
   const float scale = canvas->ScaleFactor();
   const float height = static_cast<float>(GetWorld().GetScreen().height);

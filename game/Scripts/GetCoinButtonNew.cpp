@@ -28,7 +28,15 @@ double GetCoinButtonNew::Amount() const {
 
 void GetCoinButtonNew::OnFrame() {
   if (!amountText) return;
-  const std::string& amount = amountLabel_.Of(Amount());
+  // The sum is taken again only when a fighter's income changed or the fighters on the field may have.
+  const eng::World& world = GetWorld();
+  const AmountSeen seen{world.ActivityVersion(), world.TagVersion(), MonsterNew::incomeVersion};
+  if (!amountKnown_ || seen != amountSeen_) {
+    amount_ = Amount();
+    amountSeen_ = seen;
+    amountKnown_ = true;
+  }
+  const std::string& amount = amountLabel_.Of(amount_);
   if (amountText->text.size() != amount.size() + 1 ||
       amountText->text.compare(1, std::string::npos, amount) != 0)
     amountText->text = "+" + amount;

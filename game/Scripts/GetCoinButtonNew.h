@@ -1,6 +1,8 @@
 #pragma once
 // The free-coins button: a rewarded video pays two minutes of the field's income (at least
 // kMinimum). AdFail when no video can be shown.
+#include <cstdint>
+
 #include "Classes/NumberFormat.h"
 #include "Observer/SubjectNew.h"
 
@@ -28,5 +30,12 @@ class GetCoinButtonNew : public SubjectNew {
   void OnFrame() override;
 
  private:
+  struct AmountSeen {
+    uint64_t activity = 0, tags = 0, incomes = 0;
+    bool operator==(const AmountSeen&) const = default;
+  };
   FormattedNumber amountLabel_;
+  double amount_ = 0;  // Amount() when amountSeen_ was taken
+  AmountSeen amountSeen_;
+  bool amountKnown_ = false;
 };

@@ -16,7 +16,15 @@ void LevelTagNew::OnFirstRun() {
 void LevelTagNew::OnFrame() {
   if (!monster_) monster_ = Object().Get<MonsterNew>();  // on this object: it lives as long as this
   const MonsterNew* monster = monster_;
-  if (!monster || !text_ || monster->level == shown_) return;
-  shown_ = monster->level;
-  text_->text = std::to_string(shown_);
+  if (!monster || !text_) return;
+  if (monster->level != shown_) {
+    shown_ = monster->level;
+    text_->text = std::to_string(shown_);
+  }
+  monster_->levelTag = this;
+  PauseFrames();
+}
+
+void LevelTagNew::OnDestroyed() {
+  if (monster_ && monster_->levelTag == this) monster_->levelTag = nullptr;
 }

@@ -11,6 +11,11 @@ class LevelTagNew : public eng::Behaviour {
  public:
   void OnFirstRun() override;
   void OnFrame() override;
+  void OnDestroyed() override;
+  // The level it shows, and the call its fighter makes when its level is another: the tag rests
+  // on the frames in between.
+  int Shown() const { return shown_; }
+  void LevelChanged() { ResumeFrames(); }
 
  private:
   eng::WorldText* text_ = nullptr;

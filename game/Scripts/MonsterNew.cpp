@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "GameValuesNew.h"
+#include "LevelTagNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
 #include "PlatformNew.h"
@@ -114,13 +115,38 @@ void MonsterNew::OnFirstRun() {
 void MonsterNew::OnFrame() {
   auto* values = GameValuesNew::values;
   if (body) level = body->level;
-  if (RaiseToMonsterLevel()) {
-    if (vfx_upgrade) GetWorld().Instantiate(vfx_upgrade, Object().Position() + kUp * 0.1f, kNoRotation);
-    GetWorld().GetLog().Info("levelUp!!");
+  // The bought level is looked at again only when it, this fighter's level or the table changed.
+  const auto seenNow = [this, values] {
+    const MonsterCollectionsNew* coll = Collection();
+    return RaiseSeen{values, coll, coll ? coll->allies.size() : 0, values ? values->monsterLevel : 0, level};
+  };
+  if (seenNow() != raiseSeen_) {
+    if (RaiseToMonsterLevel()) {
+      if (vfx_upgrade) GetWorld().Instantiate(vfx_upgrade, Object().Position() + kUp * 0.1f, kNoRotation);
+      GetWorld().GetLog().Info("levelUp!!");
+    }
+    raiseSeen_ = seenNow();
   }
+  const double before = income;
   if (body) income = body->income;
-  DragStep();
+  // Without a press, a release or a drag of its own, the pointer has nothing for this fighter.
+  const auto& input = GetWorld().GetInput();
+  if (draggable || input.PointerDown() || input.PointerUp()) DragStep();
   if (values) income *= static_cast<double>(IncomeMultiplier(values->incomeLevel));
+  if (!(income == before)) ++incomeVersion;
+  if (levelTag && levelTag->Shown() != level) levelTag->LevelChanged();
+}
+
+void MonsterNew::OnEnabled() {
+  ++incomeVersion;
+}
+
+void MonsterNew::OnDisabled() {
+  ++incomeVersion;
+}
+
+void MonsterNew::OnDestroyed() {
+  ++incomeVersion;
 }
 
 void MonsterNew::DragStep() {

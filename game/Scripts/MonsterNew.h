@@ -5,6 +5,7 @@
 //
 // Children by index: 0 merge-possible marker, 1 cannot-merge marker (both in the template, inactive),
 // 2 the level model (made at run time).
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -24,6 +25,7 @@ class AudioClip;
 class AudioSource;
 class SceneObject;
 }  // namespace eng
+class LevelTagNew;
 class PlatformNew;
 
 class MonsterNew : public eng::Behaviour {
@@ -36,6 +38,9 @@ class MonsterNew : public eng::Behaviour {
 
   int level = 1;
   double income = 0;
+  // Moves on whenever some fighter's income changes or a fighter comes or goes: what sums the
+  // field's income can be kept until then.
+  static inline uint64_t incomeVersion = 0;
   std::optional<AllyNew> body;  // the level's entry of the collection's allies
 
   bool interactable = false;
@@ -51,6 +56,7 @@ class MonsterNew : public eng::Behaviour {
   std::optional<eng::RaycastHit> hit;
   eng::SceneObject* gameManager = nullptr;
   eng::AudioSource* audioSource = nullptr;
+  LevelTagNew* levelTag = nullptr;  // the tag showing its level, told when the level changes
   std::shared_ptr<eng::AudioClip> mergeSucess, mergeFail;
 
   // Gold for a merge into `newLevel`: 52 x 3.2^(newLevel - 2), in single precision.
@@ -63,8 +69,11 @@ class MonsterNew : public eng::Behaviour {
   // Raises this fighter to the bought monster level, if it is lower; true if it did.
   bool RaiseToMonsterLevel();
 
+  void OnEnabled() override;
   void OnFirstRun() override;
   void OnFrame() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
   void OnPointerEnter() override { mouseOver = true; }
   void OnPointerExit() override { mouseOver = false; }
 
@@ -85,6 +94,16 @@ class MonsterNew : public eng::Behaviour {
   void PlayClip(const std::shared_ptr<eng::AudioClip>& clip);
   PlatformNew* HitPlatform() const;
 
+  // What RaiseToMonsterLevel last looked at from OnFrame.
+  struct RaiseSeen {
+    const void* values = nullptr;
+    const void* collection = nullptr;
+    size_t allies = 0;
+    int monsterLevel = 0;
+    int level = 0;
+    bool operator==(const RaiseSeen&) const = default;
+  };
+  RaiseSeen raiseSeen_;
   uint64_t hitObjectId_ = 0;  // the platform hit last, looked up again on release
   // The platforms' rectangle (x, z) as FieldBounds last worked it out, and what it saw: each
   // platform and its world matrix's version.

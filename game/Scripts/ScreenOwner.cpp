@@ -43,7 +43,29 @@ void ScreenOwner::OnDestroyed() {
 }
 
 void ScreenOwner::OnFrame() {
-  Sync();
+  if (!SyncStillHolds()) Sync();
+}
+
+GameValuesNew* ScreenOwner::OwnValues() const {
+  GameValuesNew* values = GameValuesNew::values;
+  return values && &values->GetWorld() == &GetWorld() ? values : nullptr;
+}
+
+bool ScreenOwner::SyncStillHolds() const {
+  if (!syncedKnown_ || syncedActivity_ != GetWorld().ActivityVersion() || syncedFight_ != fightBegun_ ||
+      syncedCount_ != entries_.size() || syncedAd_ != FullScreenAdShowing())
+    return false;
+  const GameValuesNew* values = OwnValues();
+  if (values != syncedValues_ || (values && values->draggable != syncedDraggable_)) return false;
+  for (const Entry& e : entries_) {
+    const ScreenSpec& s = e.screen;
+    if (s.root != e.syncedRoot || s.canvas != e.syncedCanvas || s.layer != e.syncedLayer ||
+        s.canvasSortOrder != e.syncedBaseOrder || static_cast<bool>(s.isOpen) != e.syncedByTest)
+      return false;
+    if (s.canvas && s.canvas->sortOrder != e.syncedOrder) return false;
+    if (s.isOpen && s.isOpen() != e.open) return false;
+  }
+  return true;
 }
 
 ScreenSpec& ScreenSpec::Raises(eng::Canvas* own) {
@@ -63,10 +85,14 @@ ScreenSpec& ScreenOwner::Register(std::string name, eng::SceneObject* root, Scre
     if (old.screen.name == e.screen.name) {
       old = std::move(e);
       rootsOpenKnown_ = false;
+      stripRootsKnown_ = false;
+      syncedKnown_ = false;
       return old.screen;
     }
   entries_.push_back(std::move(e));
   rootsOpenKnown_ = false;
+  stripRootsKnown_ = false;
+  syncedKnown_ = false;
   return entries_.back().screen;
 }
 
@@ -113,8 +139,23 @@ void ScreenOwner::Sync() {
     floor = first ? order : std::max(floor, order);
     first = false;
   }
-  if (GameValuesNew* values = GameValuesNew::values; values && &values->GetWorld() == &GetWorld())
-    values->draggable = Draggable();
+  GameValuesNew* values = OwnValues();
+  if (values) values->draggable = Draggable();
+  syncedKnown_ = true;
+  syncedActivity_ = GetWorld().ActivityVersion();
+  syncedCount_ = entries_.size();
+  syncedAd_ = FullScreenAdShowing();
+  syncedFight_ = fightBegun_;
+  syncedValues_ = values;
+  syncedDraggable_ = values && values->draggable;
+  for (Entry& e : entries_) {
+    e.syncedRoot = e.screen.root;
+    e.syncedCanvas = e.screen.canvas;
+    e.syncedBaseOrder = e.screen.canvasSortOrder;
+    e.syncedOrder = e.screen.canvas ? e.screen.canvas->sortOrder : 0;
+    e.syncedLayer = e.screen.layer;
+    e.syncedByTest = static_cast<bool>(e.screen.isOpen);
+  }
 }
 
 bool ScreenOwner::IsOpen(std::string_view name) {
@@ -174,9 +215,23 @@ bool ScreenOwner::BattleReady() {
 
 bool ScreenOwner::StripCovered() {
   if (FullScreenAdShowing()) return true;
+  // As in FieldFree: tests of their own each time, roots' activity again only when some changed.
+  size_t tested = 0;
   for (const Entry& e : entries_)
-    if (e.screen.layer != ScreenLayer::Battle && Evaluate(e)) return true;
-  return false;
+    if (e.screen.isOpen) {
+      ++tested;
+      if (e.screen.layer != ScreenLayer::Battle && e.screen.isOpen()) return true;
+    }
+  const uint64_t activity = GetWorld().ActivityVersion();
+  if (!stripRootsKnown_ || stripRootsActivity_ != activity || stripRootsTested_ != tested) {
+    stripRootsCover_ = std::any_of(entries_.begin(), entries_.end(), [this](const Entry& e) {
+      return !e.screen.isOpen && e.screen.layer != ScreenLayer::Battle && Evaluate(e);
+    });
+    stripRootsActivity_ = activity;
+    stripRootsTested_ = tested;
+    stripRootsKnown_ = true;
+  }
+  return stripRootsCover_;
 }
 
 bool ScreenOwner::Back() {

@@ -31,6 +31,7 @@ class Canvas;
 class SceneObject;
 class World;
 }  // namespace eng
+class GameValuesNew;
 
 enum class ScreenLayer { Battle = 0, Modal = 1, Quit = 2 };
 
@@ -99,8 +100,18 @@ class ScreenOwner : public eng::Behaviour {
     uint64_t rootId = 0;
     bool open = false;
     long openedAt = 0;  // order of opening; later is higher
+    // What decided the entry at the last Sync, and the sort order that gave its canvas.
+    const eng::SceneObject* syncedRoot = nullptr;
+    const eng::Canvas* syncedCanvas = nullptr;
+    int syncedBaseOrder = 0;
+    int syncedOrder = 0;
+    ScreenLayer syncedLayer{};
+    bool syncedByTest = false;
   };
   bool Evaluate(const Entry& e) const;
+  // Nothing Sync reads has changed since it last ran, and what it wrote is as it left it.
+  bool SyncStillHolds() const;
+  GameValuesNew* OwnValues() const;
   const Entry* Top() const;
   bool Above(const Entry& a, const Entry& b) const;
 
@@ -111,6 +122,19 @@ class ScreenOwner : public eng::Behaviour {
   bool rootsOpen_ = false;
   uint64_t rootsOpenActivity_ = 0;
   size_t rootsOpenTested_ = 0;  // screens with a test of their own when it was found
+  // The same for a screen open by its root's activity that covers the strip.
+  bool stripRootsKnown_ = false;
+  bool stripRootsCover_ = false;
+  uint64_t stripRootsActivity_ = 0;
+  size_t stripRootsTested_ = 0;
   long opened_ = 0;
   bool fightBegun_ = false;
+  // The last Sync's inputs beside the entries.
+  bool syncedKnown_ = false;
+  uint64_t syncedActivity_ = 0;
+  size_t syncedCount_ = 0;
+  bool syncedAd_ = false;
+  bool syncedFight_ = false;
+  const GameValuesNew* syncedValues_ = nullptr;
+  bool syncedDraggable_ = false;
 };

@@ -152,10 +152,13 @@ void UpgradeButtonBase::TakeStep(GameValuesNew& values) {
 void UpgradeButtonBase::Refresh() {
   GameValuesNew* values = GameValuesNew::values;
   if (!values) return;
-  const bool atMax = AtMax();
-  dimmed_ = !atMax && !CanAfford();
+  // AtMax and CanAfford, each input read once.
+  const int level = Level(*values);
+  const bool atMax = level >= MaxLevel();
+  const double price = atMax ? 0.0 : Price(*values);
+  dimmed_ = !atMax && !(values->gold >= price);
   // The labels change only when the level or the price does: formatted then, not every frame.
-  if (const int level = Level(*values); level != labelLevel_) {
+  if (level != labelLevel_) {
     labelLevel_ = level;
     levelLabel_ = "Lv " + std::to_string(level);
   }
@@ -164,7 +167,7 @@ void UpgradeButtonBase::Refresh() {
     if (atMax)
       SetText(priceText->text, "MAX");
     else
-      SetText(priceText->text, priceLabel_.Of(Price(*values)));
+      SetText(priceText->text, priceLabel_.Of(price));
   }
   if (videoBadge && videoBadge->ActiveSelf() != dimmed_) videoBadge->SetActive(dimmed_);
   if (dimmed_) {

@@ -18,6 +18,14 @@ TEST_F(PlaygroundLevelTag, EveryFighterShowsItsLevelAndAMergeUpdatesIt) {
   Drag(4, 7);
   Step(2);
   EXPECT_EQ(FighterOn(7)->Object().Get<eng::WorldText>()->text, "2");
+  // Frames later, a bought monster level raises every fighter below it, and each tag follows.
+  Step(30);
+  Values().monsterLevel = 4;
+  Step(2);
+  for (int slot : {7, 9}) {
+    EXPECT_EQ(FighterOn(slot)->level, 4) << slot;
+    EXPECT_EQ(FighterOn(slot)->Object().Get<eng::WorldText>()->text, "4") << slot;
+  }
 }
 
 }  // namespace

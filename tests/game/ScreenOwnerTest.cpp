@@ -16,6 +16,7 @@
 #include "BattleButtonNew.h"
 #include "BattleFieldNew.h"
 #include "CancelButtonNew.h"
+#include "GameValuesNew.h"
 #include "LevelUpNew.h"
 #include "NewMonsterUINew.h"
 #include "NoInternetNew.h"
@@ -65,6 +66,41 @@ TEST_F(ScreenOwnerAlone, FieldFreeFollowsEveryChangeOfAScreensActivity) {
   world->Destroy(&parent);
   Step();
   EXPECT_TRUE(owner.FieldFree());  // the root is gone
+}
+
+// The owner's frame keeps what it derived until something it reads changes, but what it writes
+// (the canvases' order, the field's drag flag) is put back when another hand changed it.
+TEST_F(ScreenOwnerAlone, EachFrameRestoresWhatItDerivedAndFollowsAnOpenTest) {
+  auto& owner = world->Create("owner").Add<ScreenOwner>();
+  auto& values = world->Create("values").Add<GameValuesNew>();
+  auto& under = world->Create("under").Add<eng::Canvas>();
+  auto& over = world->Create("over").Add<eng::Canvas>();
+  under.Object().SetActive(false);
+  under.sortOrder = 5;
+  over.sortOrder = 1;
+  owner.Register("Under", &under.Object()).Raises(&under);
+  bool won = false;
+  owner.Register("Over", nullptr).OpenWhen([&won] { return won; }).Raises(&over);
+  Step();
+  EXPECT_TRUE(values.draggable);
+  under.Object().SetActive(true);
+  Step();
+  EXPECT_EQ(under.sortOrder, 5);
+  EXPECT_FALSE(values.draggable);
+  won = true;  // opened later: drawn over the one open under it
+  Step();
+  EXPECT_EQ(under.sortOrder, 5);
+  EXPECT_EQ(over.sortOrder, 6);
+  over.sortOrder = 0;
+  values.draggable = true;
+  Step();
+  EXPECT_EQ(over.sortOrder, 6);
+  EXPECT_FALSE(values.draggable);
+  won = false;
+  under.Object().SetActive(false);
+  Step();
+  EXPECT_EQ(over.sortOrder, 1);
+  EXPECT_TRUE(values.draggable);
 }
 
 class Screens : public test::PlaygroundFixture {

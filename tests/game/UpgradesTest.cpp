@@ -192,14 +192,27 @@ TEST_F(Upgrades, BoostsAddThirtySecondsAndTheSpeedBoostHalvesTheSpawnInterval) {
 
 TEST_F(Upgrades, FreeCoinsPayTwoMinutesOfIncomeForAVideo) {
   auto& coins = On<GetCoinButtonNew>("FreeCoins");
+  ASSERT_NE(coins.amountText, nullptr);
+  // The label shows the amount of the frame, whatever changed the field's income.
+  const auto label = [&coins] { return "+" + GameValuesNew::FormatNumber(coins.Amount()); };
   EXPECT_EQ(coins.Amount(), 3 * 22.0 * 120);  // three level-1 fighters
+  Step(1);
+  EXPECT_EQ(coins.amountText->text, label());
   SetField({});
   Step(1);
   EXPECT_EQ(coins.Amount(), GetCoinButtonNew::kMinimum);  // an empty field still gets something
+  EXPECT_EQ(coins.amountText->text, label());
   SetField({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
   Step(1);
   const double amount = coins.Amount();
   EXPECT_EQ(amount, std::floor(16 * Collection().Ally(5).income * 120));
+  EXPECT_EQ(coins.amountText->text, label());
+  Values().incomeLevel += 4;  // every fighter earns more, none came or went
+  Step(2);                    // the fighters take the new income in the frame after the label's
+  EXPECT_GT(coins.Amount(), amount);
+  EXPECT_EQ(coins.amountText->text, label());
+  Values().incomeLevel -= 4;
+  Step(1);
   Values().gold = 0;
   Click("FreeCoins");
   WatchVideo();

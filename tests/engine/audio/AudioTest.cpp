@@ -90,6 +90,21 @@ TEST_F(AudioTest, OneShotsMuteAndVolumeChanges) {
   EXPECT_TRUE(world->GetLog().Contains("AudioSource on 'GameManager': PlayOneShot without a clip"));
 }
 
+TEST_F(AudioTest, ASourceThatFellSilentFollowsVolumeAgainOnceItPlays) {
+  source.Play();
+  Step(40);  // the clip ended long ago: the source has nothing to follow
+  EXPECT_FALSE(source.IsPlaying());
+  source.volume = 0.3f;
+  source.PlayOneShot(eng::AudioClips::Load(*world, "Audio/Merge Fail"));
+  const auto voice = out.Plays().back().voice;
+  EXPECT_FLOAT_EQ(out.Plays().back().volume, 0.3f);
+  source.volume = 0.6f;
+  Step();
+  EXPECT_FLOAT_EQ(out.VoiceVolume(voice), 0.6f);
+  Step(20);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
 TEST_F(AudioTest, LoopingMusicPausesResumesAndStops) {
   source.clip = eng::AudioClips::Load(*world, "Audio/Music");
   source.loop = true;

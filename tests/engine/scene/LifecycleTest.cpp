@@ -75,6 +75,54 @@ TEST_F(Lifecycle, BehavioursWithoutFrameWorkLeaveTheWalkAndTheRestKeepTheirOrder
   EXPECT_EQ(Take(), (std::vector<std::string>{"C:first", "A:frame", "B:frame", "C:frame"}));
 }
 
+// Rests after each frame it is woken for; `wake` brings the other one back from inside the walk.
+struct Napper : eng::Behaviour {
+  std::string id;
+  Napper* wake = nullptr;
+  explicit Napper(std::string i) : id(std::move(i)) {}
+  void OnFrame() override {
+    gEvents->push_back(id + ":frame");
+    if (wake) wake->Resume();
+    PauseFrames();
+  }
+  void Resume() { ResumeFrames(); }
+};
+
+TEST_F(Lifecycle, PausedFramesResumeInCreationOrderThisFrameWhenTheWalkHasNotPassed) {
+  auto& early = world->Create("early").Add<Napper>("E");
+  world->Create("a").Add<Recorder>("A");
+  auto& waker = world->Create("waker").Add<Napper>("W");
+  auto& late = world->Create("late").Add<Napper>("L");
+  Take();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:first", "E:frame", "A:frame", "W:frame", "L:frame"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame"}));
+  // Woken from outside the walk: back in its own place.
+  waker.Resume();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "W:frame"}));
+  // Woken during the walk: the one ahead runs this frame, the one behind from the next.
+  waker.Resume();
+  waker.wake = &late;
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "W:frame", "L:frame"}));
+  waker.Resume();
+  waker.wake = &early;
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame", "W:frame"}));
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"E:frame", "A:frame"}));
+  // Resting survives a disable; a resume while disabled waits for the enable.
+  early.SetEnabled(false);
+  early.Resume();
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"A:frame"}));
+  early.SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"E:frame", "A:frame"}));
+}
+
 struct Spawner : eng::Behaviour {
   void OnFrame() override {
     if (!made) {

@@ -70,6 +70,7 @@ struct Rig {
     scene = std::make_unique<eng::sdl::SceneRenderer>(*gl);
     scene->sceneScale = quality.sceneScale;
     scene->sceneSamples = quality.msaaSamples;
+    scene->screenDepth = window->DepthBits() > 0;
     scene->pictureScale = quality.pictureScale;
     scene->targetSamples = quality.pictureSamples;
     gl->SetFastShaders(quality.fastShaders);

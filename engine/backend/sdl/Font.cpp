@@ -10,11 +10,6 @@
 namespace eng::sdl {
 namespace {
 
-SDL_Color ToSdl(glm::vec4 c) {
-  auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-  return {byte(c.r), byte(c.g), byte(c.b), 255};
-}
-
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -27,14 +22,11 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// Renders one layer (fill or outline) as ABGR8888 = bytes R,G,B,A in memory. Null on failure.
-SDL_Surface* RenderLayer(TTF_Font* font, const std::string& text, SDL_Color colour, bool multiline) {
-  SDL_Surface* raw = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), colour, 0)
-                               : TTF_RenderUTF8_Blended(font, text.c_str(), colour);
-  if (raw == nullptr) return nullptr;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(raw);
-  return converted;
+// Renders one layer (fill or outline) in white: its alpha is the coverage. Null on failure.
+SDL_Surface* RenderLayer(TTF_Font* font, const std::string& text, bool multiline) {
+  const SDL_Color white{255, 255, 255, 255};
+  return multiline ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
+                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
 }
 
 // lround of a value in 0..255, without the library call: a float plus one half is exact in a double.
@@ -42,28 +34,31 @@ std::uint8_t RoundByte(float v) {
   return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
 }
 
-// "Over" of a straight-alpha layer onto a premultiplied image at (ox, oy), scaled by `alpha`.
-void Composite(TextImage& image, const SDL_Surface* layer, int ox, int oy, float alpha) {
-  alpha = std::isfinite(alpha) ? std::clamp(alpha, 0.f, 1.f) : 0.f;  // keeps every sum within a byte
-  const auto* src = static_cast<const std::uint8_t*>(layer->pixels);
-  for (int y = 0; y < layer->h; ++y) {
+// Copies a layer's coverage into channel `channel` of the mask at (ox, oy).
+void CopyCoverage(TextMask& mask, SDL_Surface* layer, int ox, int oy, int channel) {
+  SDL_Surface* surface = layer->format->BytesPerPixel == 4 && layer->format->Amask != 0
+                             ? layer
+                             : SDL_ConvertSurfaceFormat(layer, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (surface == nullptr) return;
+  SDL_LockSurface(surface);
+  const Uint32 aMask = surface->format->Amask;
+  const int aShift = surface->format->Ashift;
+  for (int y = 0; y < surface->h; ++y) {
     const int dy = y + oy;
-    if (dy < 0 || dy >= image.height) continue;
-    for (int x = 0; x < layer->w; ++x) {
+    if (dy < 0 || dy >= mask.height) continue;
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+    for (int x = 0; x < surface->w; ++x) {
       const int dx = x + ox;
-      if (dx < 0 || dx >= image.width) continue;
-      const std::uint8_t* s =
-          src + static_cast<size_t>(y) * static_cast<size_t>(layer->pitch) + static_cast<size_t>(x) * 4;
-      std::uint8_t* d =
-          image.rgba.data() +
-          (static_cast<size_t>(dy) * static_cast<size_t>(image.width) + static_cast<size_t>(dx)) * 4;
-      if (s[3] == 0) continue;  // over with nothing leaves the pixel as it is
-      const float a = static_cast<float>(s[3]) / 255.f * alpha;
-      for (int k = 0; k < 3; ++k)
-        d[k] = RoundByte(static_cast<float>(s[k]) * a + static_cast<float>(d[k]) * (1.f - a));
-      d[3] = RoundByte(255.f * a + static_cast<float>(d[3]) * (1.f - a));
+      if (dx < 0 || dx >= mask.width) continue;
+      mask.coverage[(static_cast<size_t>(dy) * static_cast<size_t>(mask.width) + static_cast<size_t>(dx)) *
+                        2 +
+                    static_cast<size_t>(channel)] = static_cast<std::uint8_t>((row[x] & aMask) >> aShift);
     }
   }
+  SDL_UnlockSurface(surface);
+  if (surface != layer) SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -74,13 +69,22 @@ Font::Font(std::string path, LogFn log) : path_(std::move(path)), log_(std::move
     return;
   }
   ttfInit_ = true;
-  open_ = At(16, 0) != nullptr;
+  open_ = true;
+  for (Face& face : faces_) {
+    face.font = TTF_OpenFont(path_.c_str(), 16);
+    if (face.font == nullptr) {
+      open_ = false;
+      break;
+    }
+    face.size = 16;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+  }
   if (!open_) Log("Font: cannot open '" + path_ + "': " + TTF_GetError() + "; text is not drawn");
 }
 
 Font::~Font() {
-  for (auto& entry : fonts_) TTF_CloseFont(entry.second.font);
-  fonts_.clear();
+  for (Face& face : faces_)
+    if (face.font != nullptr) TTF_CloseFont(face.font);
   if (ttfInit_) TTF_Quit();
 }
 
@@ -93,27 +97,19 @@ void Font::Log(const std::string& line) const {
 }
 
 TTF_Font* Font::At(int pixelSize, int outlinePx) {
-  if (!ttfInit_) return nullptr;
+  if (!open_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
   outlinePx = std::clamp(outlinePx, 0, 32);
-  const auto key = std::make_pair(pixelSize, outlinePx);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.lastUse = ++uses_;
-    return it->second.font;
+  Face& face = faces_[outlinePx > 0 ? 1 : 0];
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
   }
-  TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
-  if (font == nullptr) return nullptr;
-  TTF_SetFontOutline(font, outlinePx);
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  if (fonts_.size() >= kOpenSizes) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
+  if (face.outline != outlinePx) {
+    TTF_SetFontOutline(face.font, outlinePx);
+    face.outline = outlinePx;
   }
-  fonts_.emplace(key, Open{font, ++uses_});
-  return font;
+  return face.font;
 }
 
 glm::ivec2 Font::Measure(std::string_view utf8, int pixelSize) {
@@ -135,12 +131,35 @@ glm::ivec2 Font::Measure(std::string_view utf8, int pixelSize) {
 TextImage Font::Render(std::string_view utf8, int pixelSize, glm::vec4 colour, TextAlign align,
                        glm::vec4 outlineColour, int outlinePx) {
   TextImage image;
-  if (!open_ || utf8.empty()) return image;
-  outlinePx = std::clamp(outlinePx, 0, 32);
   if (outlineColour.a <= 0.f) outlinePx = 0;
+  const TextMask mask = RenderMask(utf8, pixelSize, align, outlinePx);
+  if (mask.coverage.empty()) return image;
+  // Out-of-range alpha is taken within 0..1 (keeping every sum within a byte); NaN draws nothing.
+  const auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; };
+  const glm::vec4 fill(unit(colour.r), unit(colour.g), unit(colour.b), unit(colour.a));
+  const glm::vec4 line(unit(outlineColour.r), unit(outlineColour.g), unit(outlineColour.b),
+                       unit(outlineColour.a));
+  image.width = mask.width;
+  image.height = mask.height;
+  image.rgba.resize(mask.coverage.size() * 2);
+  for (size_t i = 0; i < mask.coverage.size() / 2; ++i) {
+    // The fill over the outline, premultiplied.
+    const float f = static_cast<float>(mask.coverage[i * 2]) / 255.f * fill.a;
+    const float o = static_cast<float>(mask.coverage[i * 2 + 1]) / 255.f * line.a * (1.f - f);
+    std::uint8_t* d = image.rgba.data() + i * 4;
+    for (int k = 0; k < 3; ++k) d[k] = RoundByte(255.f * (fill[k] * f + line[k] * o));
+    d[3] = RoundByte(255.f * (f + o));
+  }
+  return image;
+}
+
+TextMask Font::RenderMask(std::string_view utf8, int pixelSize, TextAlign align, int outlinePx) {
+  TextMask mask;
+  if (!open_ || utf8.empty()) return mask;
+  outlinePx = std::clamp(outlinePx, 0, 32);
   TTF_Font* fill = At(pixelSize, 0);
   TTF_Font* outline = outlinePx > 0 ? At(pixelSize, outlinePx) : nullptr;
-  if (fill == nullptr || (outlinePx > 0 && outline == nullptr)) return image;
+  if (fill == nullptr || (outlinePx > 0 && outline == nullptr)) return mask;
 
   const std::string text(utf8);
   const bool multiline = text.find('\n') != std::string::npos;
@@ -148,31 +167,27 @@ TextImage Font::Render(std::string_view utf8, int pixelSize, glm::vec4 colour, T
                         : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_LEFT;
   TTF_SetFontWrappedAlign(fill, wrapAlign);
-  SDL_Surface* front = RenderLayer(fill, text, ToSdl(colour), multiline);
+  SDL_Surface* front = RenderLayer(fill, text, multiline);
   if (front == nullptr) {
     Log("Font: cannot render text '" + text + "': " + TTF_GetError());
-    return image;
+    return mask;
   }
   SDL_Surface* back = nullptr;
   if (outline != nullptr) {
     TTF_SetFontWrappedAlign(outline, wrapAlign);
-    back = RenderLayer(outline, text, ToSdl(outlineColour), multiline);
+    back = RenderLayer(outline, text, multiline);
   }
-  image.width = front->w + 2 * outlinePx;
-  image.height = front->h + 2 * outlinePx;
-  image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
-  SDL_LockSurface(front);
+  mask.width = front->w + 2 * outlinePx;
+  mask.height = front->h + 2 * outlinePx;
+  mask.coverage.assign(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height) * 2, 0);
+  CopyCoverage(mask, front, outlinePx, outlinePx, 0);
+  SDL_FreeSurface(front);
   if (back != nullptr) {
-    SDL_LockSurface(back);
-    // The outline surface is the fill grown by outlinePx; centre it on the image.
-    Composite(image, back, (image.width - back->w) / 2, (image.height - back->h) / 2, outlineColour.a);
-    SDL_UnlockSurface(back);
+    // The outline surface is the fill grown by outlinePx; centre it on the mask.
+    CopyCoverage(mask, back, (mask.width - back->w) / 2, (mask.height - back->h) / 2, 1);
     SDL_FreeSurface(back);
   }
-  Composite(image, front, outlinePx, outlinePx, colour.a);
-  SDL_UnlockSurface(front);
-  SDL_FreeSurface(front);
-  return image;
+  return mask;
 }
 
 }  // namespace eng::sdl

@@ -6,7 +6,6 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +26,20 @@ struct TextImage {
   std::vector<std::uint8_t> rgba;
 };
 
-// One TrueType file opened at the sizes asked for. Sizes are pixels (points at 72 dpi), clamped to 1..512;
-// outlines to 0..32 px. Lines split at '\n'. Texts that scale (rising, fitting) ask for ever new sizes:
-// at most kOpenSizes stay open, the least recently used closing first.
+// The coverage of a text's two layers, rows top-down, two bytes a pixel: the fill's, then the outline's
+// (0 where there is none). The colours are applied where it is drawn, so one mask serves a text in every
+// colour (and its shadow).
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// One TrueType file, opened twice (for fills and for outlines) and set to each size as it is asked for:
+// a face a size would hold every size's glyphs at once. Sizes are pixels (points at 72 dpi), clamped to
+// 1..512; outlines to 0..32 px. Lines split at '\n'.
 class Font {
  public:
-  static constexpr std::size_t kOpenSizes = 24;
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
   // A file that does not open is one log line; the font then measures and renders nothing.
@@ -48,6 +55,10 @@ class Font {
   // The image is the layout box grown by outlinePx on every side; empty for empty text or on failure.
   TextImage Render(std::string_view utf8, int pixelSize, glm::vec4 colour, TextAlign align = TextAlign::Left,
                    glm::vec4 outlineColour = glm::vec4(0.f), int outlinePx = 0);
+  // The same text as a mask, of the same size as Render's image: Render is this mask coloured, the fill
+  // over the outline.
+  TextMask RenderMask(std::string_view utf8, int pixelSize, TextAlign align = TextAlign::Left,
+                      int outlinePx = 0);
 
  private:
   TTF_Font* At(int pixelSize, int outlinePx);
@@ -57,12 +68,12 @@ class Font {
   LogFn log_;
   bool open_ = false;
   bool ttfInit_ = false;
-  struct Open {
+  struct Face {
     TTF_Font* font = nullptr;
-    std::uint64_t lastUse = 0;
+    int size = 0;
+    int outline = 0;
   };
-  std::map<std::pair<int, int>, Open> fonts_;  // by (size, outline)
-  std::uint64_t uses_ = 0;
+  Face faces_[2];  // fills, outlines
 };
 
 }  // namespace eng::sdl

@@ -203,7 +203,8 @@ layout(location = 4) in vec4 iTop;
 layout(location = 5) in vec4 iBottom;
 layout(location = 6) in vec4 iBorder;
 layout(location = 7) in vec4 iUv;
-layout(location = 8) in vec4 iModes;    // fill (0 none, 1 horizontal, 2 vertical, 3 radial), origin, clockwise, textured
+layout(location = 8) in vec4 iModes;    // fill (0 none, 1 horizontal, 2 vertical, 3 radial), origin, clockwise,
+                                        // texture (0 none, 1 an image, 2 a text mask)
 uniform vec2 uViewport;
 out vec2 vLocal;         // pixels from the shape centre
 out vec2 vUnit;          // 0..1 across the shape
@@ -247,6 +248,8 @@ flat in vec4 vModes;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 
+TEXT_COLOUR
+
 float RoundRect(vec2 p, vec2 b, float r) {
   vec2 q = abs(p) - b + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -262,7 +265,10 @@ void main() {
   vec4 c = mix(vTop, vBottom, clamp(vUnit.y, 0.0, 1.0));
   c.rgb *= c.a;
 #if UI_TEXTURE
-  if (vModes.w > 0.5) c *= texture(uTexture, mix(vUv.xy, vUv.zw, vUnit));
+  if (vModes.w > 0.5) {
+    vec4 t = texture(uTexture, mix(vUv.xy, vUv.zw, vUnit));
+    c = vModes.w > 1.5 ? TextColour(t.rg) : c * t;
+  }
 #endif
   if (borderWidth > 0.0) {
     vec4 b = vec4(vBorder.rgb * vBorder.a, vBorder.a);
@@ -291,29 +297,56 @@ void main() {
 }
 )";
 
-// A text image (or any unmasked image with square corners): the texture times its tint, cut to the quad.
-constexpr const char* kUiTextFs = R"(#version 300 es
+// A text mask's colour: its fill over its outline, premultiplied, times the opacity (see UiDraw::mask).
+constexpr const char* kTextColour = R"(
+vec4 TextColour(vec2 coverage) {
+  float f = coverage.r * vTop.a;
+  float o = coverage.g * vBorder.a * (1.0 - f);
+  return (vec4(vTop.rgb, 1.0) * f + vec4(vBorder.rgb, 1.0) * o) * vBottom.a;
+}
+)";
+
+// A text mask (or any unmasked image with square corners): the texture coloured, cut to the quad.
+constexpr const char* kUiTextFsBody = R"(
 precision highp float;
 in vec2 vLocal;
 in vec2 vUnit;
 flat in vec2 vHalf;
 flat in vec4 vTop;
 flat in vec4 vBottom;
+flat in vec4 vBorder;
 flat in vec4 vUv;
+flat in vec4 vModes;
 uniform sampler2D uTexture;
 out vec4 fragColour;
+
+TEXT_COLOUR
+
 void main() {
   vec2 q = abs(vLocal) - vHalf;
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
   vec4 c = mix(vTop, vBottom, clamp(vUnit.y, 0.0, 1.0));
   c.rgb *= c.a;
-  fragColour = c * texture(uTexture, mix(vUv.xy, vUv.zw, vUnit)) * clamp(0.5 - d, 0.0, 1.0);
+  vec4 t = texture(uTexture, mix(vUv.xy, vUv.zw, vUnit));
+  c = vModes.w > 1.5 ? TextColour(t.rg) : c * t;
+  fragColour = c * clamp(0.5 - d, 0.0, 1.0);
 }
 )";
 
+// A fragment shader body with the text colour function put in its place.
+std::string WithTextColour(std::string body) {
+  const std::string mark = "TEXT_COLOUR";
+  body.replace(body.find(mark), mark.size(), kTextColour);
+  return body;
+}
+
 std::string UiFragmentShader(bool texture, bool fill) {
   return std::string("#version 300 es\n#define UI_TEXTURE ") + (texture ? "1" : "0") + "\n#define UI_FILL " +
-         (fill ? "1" : "0") + "\n" + kUiFsBody;
+         (fill ? "1" : "0") + "\n" + WithTextColour(kUiFsBody);
+}
+
+std::string UiTextFragmentShader() {
+  return "#version 300 es\n" + WithTextColour(kUiTextFsBody);
 }
 
 GLuint CompileShader(GLenum type, const char* source) {
@@ -359,14 +392,6 @@ GLuint LinkProgram(const char* vs, const char* fs) {
 
 constexpr int kAtlasPageSize = 1024;
 constexpr std::size_t kAtlasPages = 4;
-
-std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
-void AppendColourKey(std::string& key, glm::vec4 c) {
-  for (int i = 0; i < 4; ++i) key.push_back(static_cast<char>(Byte(c[i])));
-}
 
 }  // namespace
 
@@ -459,6 +484,9 @@ struct GlRenderer::Programs {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     uiViewport = InitUi(ui);
     glUseProgram(0);
+    // The compiler's own tables (its built-in functions, several MB on a software driver) are not
+    // needed between compiles: a later compile makes them again.
+    glReleaseShaderCompiler();
   }
 
   static GLint InitUi(const Program& p) {
@@ -471,10 +499,11 @@ struct GlRenderer::Programs {
     if (skyStrip.id != 0) return;
     skyStrip.id = LinkProgram(kSkyStripVs, kSkyStripFs);
     uiPanel.id = LinkProgram(kUiVs, UiFragmentShader(false, false).c_str());
-    uiText.id = LinkProgram(kUiVs, kUiTextFs);
+    uiText.id = LinkProgram(kUiVs, UiTextFragmentShader().c_str());
     uiPanelViewport = InitUi(uiPanel);
     uiTextViewport = InitUi(uiText);
     glUseProgram(0);
+    glReleaseShaderCompiler();
   }
 
   ~Programs() {
@@ -505,6 +534,9 @@ struct GlRenderer::UiDraw {
   bool clockwise = true;
   const Texture* texture = nullptr;
   glm::vec4 uv{0.f, 0.f, 1.f, 1.f};
+  // The texture is a text mask: `top` is the fill's colour, `border` the outline's, `bottom.a` the
+  // opacity of the whole.
+  bool mask = false;
 };
 
 // ---- Texture ----
@@ -547,6 +579,22 @@ Texture Texture::FromRgba(int width, int height, const std::uint8_t* rgba, bool 
   glBindTexture(GL_TEXTURE_2D, t.id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+Texture Texture::FromRg(int width, int height, const std::uint8_t* rg) {
+  Texture t;
+  if (width <= 0 || height <= 0) return t;
+  glGenTextures(1, &t.id_);
+  t.width_ = width;
+  t.height_ = height;
+  glBindTexture(GL_TEXTURE_2D, t.id_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, rg);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -916,7 +964,10 @@ void GlRenderer::DrawUi(const UiDraw& d) {
   q.border = d.border;
   q.uv = d.uv;
   q.modes = {static_cast<float>(d.fill), static_cast<float>(static_cast<int>(d.origin)),
-             d.clockwise ? 1.f : 0.f, textured ? 1.f : 0.f};
+             d.clockwise ? 1.f : 0.f,
+             !textured ? 0.f
+             : d.mask  ? 2.f
+                       : 1.f};
   ++stats_.uiQuads;
 }
 
@@ -1023,10 +1074,10 @@ void GlRenderer::DrawCircle(glm::vec2 centre, float radius, glm::vec4 colour, gl
 
 // ---- text ----
 
-bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextImage& image) {
-  // A transparent pixel around every image keeps filtering from reaching its neighbours.
-  const int w = image.width + 2;
-  const int h = image.height + 2;
+bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextMask& mask) {
+  // A transparent pixel around every mask keeps filtering from reaching its neighbours.
+  const int w = mask.width + 2;
+  const int h = mask.height + 2;
   if (w > kAtlasPageSize || h > kAtlasPageSize) return false;
   const auto fits = [&](AtlasPage& page) {
     if (page.cursorX + w > kAtlasPageSize) {
@@ -1038,7 +1089,7 @@ bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextImage& image) {
   };
   if (atlas_.empty() || !fits(atlas_[openPage_])) {
     if (atlas_.size() < kAtlasPages) {
-      atlas_.push_back({Texture::FromRgba(kAtlasPageSize, kAtlasPageSize, nullptr, true)});
+      atlas_.push_back({Texture::FromRg(kAtlasPageSize, kAtlasPageSize, nullptr)});
       openPage_ = atlas_.size() - 1;
     } else {
       // The page after the open one is the one filled longest ago.
@@ -1059,45 +1110,42 @@ bool GlRenderer::PlaceInAtlas(TextEntry& entry, const TextImage& image) {
   }
   AtlasPage& page = atlas_[openPage_];
   if (!page.texture.Valid()) return false;
-  std::vector<std::uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-  const size_t row = static_cast<size_t>(image.width) * 4;
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(image.rgba.data() + static_cast<size_t>(y) * row, row,
-                padded.data() + (static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 4);
+  std::vector<std::uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 2, 0);
+  const size_t row = static_cast<size_t>(mask.width) * 2;
+  for (int y = 0; y < mask.height; ++y)
+    std::copy_n(mask.coverage.data() + static_cast<size_t>(y) * row, row,
+                padded.data() + (static_cast<size_t>(y + 1) * static_cast<size_t>(w) + 1) * 2);
   glBindTexture(GL_TEXTURE_2D, page.texture.Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, page.cursorX, page.shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                  padded.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, page.cursorX, page.shelfY, w, h, GL_RG, GL_UNSIGNED_BYTE, padded.data());
   entry.page = static_cast<int>(openPage_);
-  entry.slot = {page.cursorX + 1, page.shelfY + 1, image.width, image.height};
+  entry.slot = {page.cursorX + 1, page.shelfY + 1, mask.width, mask.height};
   page.cursorX += w;
   page.shelfHeight = std::max(page.shelfHeight, h);
   return true;
 }
 
-const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, glm::vec4 colour,
-                                              TextAlign align, glm::vec4 outline, int outlinePx) {
+const GlRenderer::TextEntry& GlRenderer::Text(std::string_view utf8, int size, TextAlign align,
+                                              int outlinePx) {
   std::string key(utf8);
   key.push_back('\0');
   key +=
       std::to_string(size) + ':' + std::to_string(outlinePx) + ':' + std::to_string(static_cast<int>(align));
-  AppendColourKey(key, colour);
-  AppendColourKey(key, outlinePx > 0 ? outline : glm::vec4(0.f));
   if (auto it = textIndex_.find(key); it != textIndex_.end()) {
     textLru_.splice(textLru_.begin(), textLru_, it->second);
     return *it->second;
   }
   TextEntry entry;
   entry.key = key;
-  const TextImage image = font_->Render(utf8, size, colour, align, outline, outlinePx);
-  entry.outlinePx = image.rgba.empty() ? 0 : outlinePx;
-  entry.size = image.rgba.empty() ? font_->Measure(utf8, size)
-                                  : glm::ivec2(image.width - 2 * outlinePx, image.height - 2 * outlinePx);
-  if (image.width > maxTextureSize_ || image.height > maxTextureSize_) {
-    Log("GlRenderer: text too large to draw (" + std::to_string(image.width) + "x" +
-        std::to_string(image.height) + " px)");
-  } else if (!image.rgba.empty() && !PlaceInAtlas(entry, image)) {
-    entry.texture = Texture::FromRgba(image.width, image.height, image.rgba.data(), true);
+  const TextMask mask = font_->RenderMask(utf8, size, align, outlinePx);
+  entry.outlinePx = mask.coverage.empty() ? 0 : outlinePx;
+  entry.size = mask.coverage.empty() ? font_->Measure(utf8, size)
+                                     : glm::ivec2(mask.width - 2 * outlinePx, mask.height - 2 * outlinePx);
+  if (mask.width > maxTextureSize_ || mask.height > maxTextureSize_) {
+    Log("GlRenderer: text too large to draw (" + std::to_string(mask.width) + "x" +
+        std::to_string(mask.height) + " px)");
+  } else if (!mask.coverage.empty() && !PlaceInAtlas(entry, mask)) {
+    entry.texture = Texture::FromRg(mask.width, mask.height, mask.coverage.data());
   }
   // Failures stay cached too, so a bad string logs once rather than every frame.
   textLru_.push_front(std::move(entry));
@@ -1117,26 +1165,36 @@ glm::vec2 GlRenderer::DrawText(std::string_view utf8, float x, float y, float pi
   const int outline = outlineColour.a > 0.f && outlinePx > 0.f
                           ? std::clamp(static_cast<int>(std::lround(outlinePx)), 0, 32)
                           : 0;
-  const TextEntry& e = Text(utf8, size, colour, align, outlineColour, outline);
+  const TextEntry& e = Text(utf8, size, align, outline);
   const glm::vec2 layout(e.size);
   const Texture* texture = e.page >= 0 ? &atlas_[static_cast<size_t>(e.page)].texture : &e.texture;
   if (!texture->Valid()) return layout;
   float left = x;
   if (align == TextAlign::Centre) left = x - layout.x * 0.5f;
   if (align == TextAlign::Right) left = x - layout.x;
-  // Whole pixels keep glyphs crisp.
-  const float px = std::round(left) - static_cast<float>(e.outlinePx);
-  const float py = std::round(y) - static_cast<float>(e.outlinePx);
   if (!(opacity > 0.f)) return layout;
-  const glm::vec4 tint(1.f, 1.f, 1.f, std::min(opacity, 1.f));
-  if (e.page < 0) {
-    DrawImage(*texture, {px, py, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-              tint);
-  } else {
+  // The colours go to the shader in 0..1 (out of range alpha once wrapped bytes; NaN draws nothing).
+  const auto unit = [](glm::vec4 c) {
+    for (int i = 0; i < 4; ++i) c[i] = std::isfinite(c[i]) ? std::clamp(c[i], 0.f, 1.f) : 0.f;
+    return c;
+  };
+  UiDraw d;
+  // Whole pixels keep glyphs crisp.
+  d.rect = {std::round(left) - static_cast<float>(e.outlinePx),
+            std::round(y) - static_cast<float>(e.outlinePx),
+            static_cast<float>(e.page < 0 ? texture->Width() : e.slot.z),
+            static_cast<float>(e.page < 0 ? texture->Height() : e.slot.w)};
+  d.texture = texture;
+  d.mask = true;
+  d.top = unit(colour);
+  d.border = e.outlinePx > 0 ? unit(outlineColour) : glm::vec4(0.f);
+  d.bottom = glm::vec4(0.f, 0.f, 0.f, std::min(opacity, 1.f));
+  if (e.page >= 0) {
     const float k = 1.f / static_cast<float>(kAtlasPageSize);
     const glm::vec4 s(e.slot);
-    DrawImage(*texture, {px, py, s.z, s.w}, tint, glm::vec4(s.x, s.y, s.x + s.z, s.y + s.w) * k);
+    d.uv = glm::vec4(s.x, s.y, s.x + s.z, s.y + s.w) * k;
   }
+  DrawUi(d);
   return layout;
 }
 

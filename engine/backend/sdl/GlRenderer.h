@@ -57,7 +57,8 @@ struct Lighting {
   glm::vec3 shadowColour{0.16f, 0.14f, 0.34f};  // blob shadows
 };
 
-// A GL texture holding premultiplied-alpha RGBA, linear filtered, clamped at the edges. Move-only.
+// A GL texture holding premultiplied-alpha RGBA (or a two-channel text mask), linear filtered, clamped at
+// the edges. Move-only.
 class Texture {
  public:
   Texture() = default;
@@ -69,6 +70,8 @@ class Texture {
 
   // Uploads top-down RGBA bytes (width*height*4); straight alpha is premultiplied first.
   static Texture FromRgba(int width, int height, const std::uint8_t* rgba, bool premultiplied = false);
+  // Uploads top-down two-channel bytes (width*height*2) as an RG texture: a text mask (Font::TextMask).
+  static Texture FromRg(int width, int height, const std::uint8_t* rg);
   // Loads a PNG/JPEG/... file; an invalid texture and one log line when it cannot be read.
   static Texture LoadFile(const std::string& path, const LogFn& log = {});
 
@@ -220,16 +223,17 @@ class GlRenderer {
 
  private:
   struct Programs;
+  // A text's mask (its colours are given where it is drawn), by text, size, outline width and alignment.
   struct TextEntry {
     std::string key;
-    Texture texture;     // its own, only for an image too large for an atlas page
+    Texture texture;     // its own, only for a mask too large for an atlas page
     int page = -1;       // the atlas page holding the image, or -1
     glm::ivec4 slot{0};  // the image's x, y, width, height in its page
     glm::ivec2 size{0};
     int outlinePx = 0;
   };
-  // Text images share a few atlas pages, packed in shelves, so texts batch with each other. A full set of
-  // pages gives up its oldest page, and the texts on it are made again when next drawn.
+  // Text masks share a few two-channel atlas pages, packed in shelves, so texts batch with each other. A full
+  // set of pages gives up its oldest page, and the texts on it are made again when next drawn.
   struct AtlasPage {
     Texture texture;
     int shelfY = 0;
@@ -257,9 +261,8 @@ class GlRenderer {
   void FlushUi();
   void ResolveBound();
   void Log(const std::string& line) const;
-  bool PlaceInAtlas(TextEntry& entry, const TextImage& image);
-  const TextEntry& Text(std::string_view utf8, int size, glm::vec4 colour, TextAlign align, glm::vec4 outline,
-                        int outlinePx);
+  bool PlaceInAtlas(TextEntry& entry, const TextMask& mask);
+  const TextEntry& Text(std::string_view utf8, int size, TextAlign align, int outlinePx);
 
   RendererOptions options_;
   std::unique_ptr<Programs> programs_;

@@ -48,23 +48,24 @@ RenderQuality ResolveQuality(const RenderQualityRequest& request, std::string_vi
 
 std::unique_ptr<Window> OpenWindow(WindowConfig config, const RenderQualityRequest& request,
                                    RenderQuality& quality) {
-  const bool samplesKnown =
-      request.preset == "gpu" || request.preset == "software" || request.msaaSamples >= 0;
+  const bool presetKnown = request.preset == "gpu" || request.preset == "software";
+  const bool samplesKnown = presetKnown || request.msaaSamples >= 0;
+  const bool depthKnown = presetKnown || (std::isfinite(request.sceneScale) && request.sceneScale > 0.f);
+  const RenderQuality known = ResolveQuality(request, "");
+  config.msaaSamples = samplesKnown ? known.msaaSamples : 0;
+  config.depth = depthKnown && known.ScreenNeedsDepth();
+  const bool probe = !samplesKnown || !depthKnown;
   const bool shown = !config.hidden;
-  if (samplesKnown) {
-    config.msaaSamples = ResolveQuality(request, "").msaaSamples;
-  } else {
-    config.hidden = true;
-    config.msaaSamples = 0;
-  }
+  if (probe) config.hidden = true;
   auto window = std::make_unique<Window>(config);
   quality = ResolveQuality(request, window->RendererName());
-  if (!samplesKnown && quality.msaaSamples > 0) {
+  if (probe && (quality.msaaSamples != config.msaaSamples || quality.ScreenNeedsDepth() != config.depth)) {
     window.reset();
     config.msaaSamples = quality.msaaSamples;
+    config.depth = quality.ScreenNeedsDepth();
     window = std::make_unique<Window>(config);
   }
-  if (shown && !samplesKnown) window->Show();
+  if (shown && probe) window->Show();
   return window;
 }
 

@@ -22,6 +22,9 @@ struct RenderQuality {
   // Round meshes' segments against the picture's (0, 1]: below 1 a part must look larger on the
   // picture to be given more (SceneRenderer::meshDetail).
   float meshDetail = 1.f;
+  // At full scale the cameras draw straight onto the screen, which then needs a depth buffer; below it
+  // they draw into a picture of their own.
+  bool ScreenNeedsDepth() const { return sceneScale >= 0.999f; }
 };
 
 // What is asked for: a preset ("auto", "gpu", "software") and figures that override it (negative or
@@ -42,9 +45,10 @@ RenderQuality SoftwareQuality();
 // The quality for a request on a renderer; an unknown preset counts as "auto".
 RenderQuality ResolveQuality(const RenderQualityRequest& request, std::string_view glRenderer);
 
-// Opens the window with the screen multisampling of the resolved quality. When the renderer has to be
-// seen first ("auto" with no sample count set), the window is made hidden without multisampling, and
-// made again with it only on a real GPU, so a software rasteriser never pays for the samples.
+// Opens the window with the screen multisampling and depth buffer of the resolved quality. When the
+// renderer has to be seen first ("auto" without the figures), the window is made hidden without
+// multisampling or depth, and made again with them only where they are needed (a real GPU), so a
+// software rasteriser never pays for them.
 // Throws as Window does; `quality` gets what was resolved.
 std::unique_ptr<Window> OpenWindow(WindowConfig config, const RenderQualityRequest& request,
                                    RenderQuality& quality);

@@ -211,7 +211,7 @@ void SceneRenderer::Draw(World& world, glm::ivec2 drawableSize, Rect viewport) {
   const glm::ivec2 screenPicture{static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
   const glm::ivec2 scenePicture = glm::max(
       glm::ivec2(glm::round(glm::vec2(screenPicture) * std::clamp(sceneScale, 0.1f, 1.f))), glm::ivec2(1));
-  const bool scaled = sceneScale < 0.999f && firstOnScreen;
+  const bool scaled = (sceneScale < 0.999f || !screenDepth) && firstOnScreen;
   if (scaled && (!sceneTarget_.target.Valid() || sceneTarget_.size != scenePicture)) {
     gl_.Flush();  // queued UI may sample the picture replaced here
     sceneTarget_.target = RenderTarget::Create(scenePicture.x, scenePicture.y, sceneSamples);

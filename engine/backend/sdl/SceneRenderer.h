@@ -94,6 +94,9 @@ class SceneRenderer {
   // sceneSamples multisampling), shown stretched over the viewport; the UI stays at full resolution.
   float sceneScale = 1.f;
   int sceneSamples = 0;
+  // False when the screen has no depth buffer: the cameras that draw to it then always draw into that
+  // picture, at full scale too.
+  bool screenDepth = true;
   // Round primitives get their segments by the size they are seen at; below 1 (0.1 at least) they
   // must be seen this much larger for each step up, so small parts take fewer triangles.
   float meshDetail = 1.f;

@@ -240,6 +240,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   app->scene = std::make_unique<SceneRenderer>(*app->gl, log);
   app->scene->sceneScale = quality.sceneScale;
   app->scene->sceneSamples = quality.msaaSamples;
+  app->scene->screenDepth = app->window->DepthBits() > 0;
   app->scene->pictureScale = quality.pictureScale;
   app->scene->targetSamples = quality.pictureSamples;
   app->gl->SetFastShaders(quality.fastShaders);

@@ -10,7 +10,7 @@
 namespace eng::sdl {
 namespace {
 
-void SetContextAttributes(int samples) {
+void SetContextAttributes(int samples, bool depth) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -19,8 +19,8 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depth ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
@@ -40,7 +40,7 @@ Window::Window(const WindowConfig& config) {
   std::string error;
   for (int samples : {config.msaaSamples, 0}) {
     if (samples < 0) continue;
-    SetContextAttributes(samples);
+    SetContextAttributes(samples, config.depth);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height, flags);
     if (window_ != nullptr) {
@@ -64,6 +64,7 @@ Window::Window(const WindowConfig& config) {
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   int obtained = 0;
   if (samples_ > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &obtained) == 0) samples_ = obtained;
+  if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &obtained) == 0) depthBits_ = obtained;
 }
 
 Window::~Window() {

@@ -19,6 +19,9 @@ struct WindowConfig {
   bool vsync = true;
   int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when the driver has none
   bool hidden = false;  // made hidden (Show() brings it up)
+  // A depth and stencil buffer on the screen. Without one, a 1080 x 1920 screen is 8 MB smaller, and
+  // 3D drawing must go to a render target of its own (SceneRenderer::screenDepth).
+  bool depth = true;
 };
 
 // Owns the SDL video subsystem reference, the window and its GL ES 3.0 context (made current).
@@ -45,6 +48,8 @@ class Window {
   std::string RendererName() const;
   // Multisample count actually obtained (0 when none).
   int Samples() const { return samples_; }
+  // Depth bits of the screen actually obtained (0 when none).
+  int DepthBits() const { return depthBits_; }
   // The SDL window, for event routing (window id, size changes).
   SDL_Window* Handle() const { return window_; }
 
@@ -52,6 +57,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int samples_ = 0;
+  int depthBits_ = 0;
 };
 
 // Writes top-down RGBA bytes as a PNG; false on failure or when the buffer is too small.

@@ -32,7 +32,7 @@ TEST(FontTest, AlphaOutOfRangeIsClampedIntoTheImage) {
   for (std::uint8_t byte : none.rgba) ASSERT_EQ(byte, 0) << "NaN alpha draws nothing";
 }
 
-// Sizes beyond what stays open close the least used; one asked for again reopens and draws the same.
+// A face serves every size: one asked for again after many others measures and draws the same.
 TEST(FontTest, SizesBeyondTheOpenOnesStillRenderAndMeasureTheSame) {
   Font font;
   if (!font.IsOpen()) GTEST_SKIP() << "no font file here";
@@ -40,7 +40,7 @@ TEST(FontTest, SizesBeyondTheOpenOnesStillRenderAndMeasureTheSame) {
   const glm::vec4 black(0.f, 0.f, 0.f, 1.f);
   const TextImage first = font.Render("1.25K", 30, white, TextAlign::Left, black, 2);
   const glm::ivec2 box = font.Measure("1.25K", 30);
-  for (int size = 31; size < 31 + static_cast<int>(Font::kOpenSizes) * 2; ++size) {
+  for (int size = 31; size < 31 + 48; ++size) {
     EXPECT_GT(font.Render("1.25K", size, white, TextAlign::Left, black, 2).width, first.width) << size;
   }
   EXPECT_EQ(font.Measure("1.25K", 30), box);

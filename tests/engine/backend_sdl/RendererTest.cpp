@@ -331,6 +331,50 @@ TEST_F(SdlRendererTest, TextLandsInItsBoxWithAlignmentAndOutline) {
   EXPECT_TRUE(log_.empty());
 }
 
+// Texts are kept as colourless masks and coloured by the shader: what is drawn is the font's own
+// coloured image (the fill over its outline, with their alphas and the opacity) laid over what was
+// there, with every shader, and one mask serves the same text in other colours.
+TEST_F(SdlRendererTest, TextMasksAreColouredAsTheFontsOwnImage) {
+  const glm::vec4 background = Rgb(0x204060);
+  struct Case {
+    glm::vec4 fill, outline;
+    int outlinePx;
+    float opacity;
+  } cases[] = {
+      {Rgb(0xFFD040), Rgb(0x2B2350), 3, 1.f},
+      {Rgb(0xFF8020, 0.8f), Rgb(0x102080, 0.6f), 4, 0.7f},
+      {Rgb(0x000000), Rgb(0x000000), 3, 0.3f},  // the first one's drop shadow: the same mask
+      {Rgb(0x40FF80), glm::vec4(0.f), 0, 1.f},
+  };
+  Font font;
+  ASSERT_TRUE(font.IsOpen());
+  for (bool fast : {false, true}) {
+    renderer_->SetFastShaders(fast);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (fast ? "fast " : "full ") << c.outlinePx << " " << c.opacity);
+      renderer_->BeginFrame(size_.x, size_.y, background);
+      renderer_->DrawText("Gold 8", 40, 40, 40, c.fill, TextAlign::Left, c.outline,
+                          static_cast<float>(c.outlinePx), c.opacity);
+      const Frame f = Grab();
+      const TextImage image = font.Render("Gold 8", 40, c.fill, TextAlign::Left, c.outline, c.outlinePx);
+      ASSERT_GT(image.width, 0);
+      float most = 0.f;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const std::uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+          const float a = p[3] / 255.f * c.opacity;
+          const glm::vec4 got = f.At(40 - c.outlinePx + x, 40 - c.outlinePx + y);
+          for (int k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(got[k] - (p[k] / 255.f * c.opacity + background[k] * (1.f - a))));
+        }
+      }
+      EXPECT_LE(most * 255.f, 2.f);
+    }
+  }
+  EXPECT_EQ(renderer_->TextCacheSize(), 3u) << "one mask for each text, size and outline";
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(SdlRendererTest, TextCacheDropsTheLeastRecentlyUsed) {
   renderer_.reset();
   RendererOptions options;

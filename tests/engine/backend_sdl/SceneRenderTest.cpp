@@ -347,6 +347,30 @@ TEST_F(SceneRenderTest, AScaledSceneLandsWhereTheFullOneDoesUnderAFullSizeUi) {
   }
 }
 
+// A screen made without a depth buffer still shows a depth-tested scene at full scale: the cameras draw
+// into a picture of their own. A near box made before a far one stays in front of it.
+TEST_F(SceneRenderTest, AScreenWithoutDepthStillHidesFarMeshesBehindNearOnes) {
+  scene_.reset();
+  gl_.reset();
+  window_.reset();
+  WindowConfig config;
+  config.width = kW;
+  config.height = kH;
+  config.msaaSamples = 0;
+  config.depth = false;
+  window_ = std::make_unique<Window>(config);
+  gl_ = std::make_unique<GlRenderer>();
+  scene_ = std::make_unique<SceneRenderer>(*gl_);
+  scene_->targetSamples = 0;
+  scene_->screenDepth = window_->DepthBits() > 0;
+  MakeCamera({0.f, 0.f, -5.f});
+  MakeMesh("box", {0.f, 0.f, -2.f}, {1.f, 0.f, 0.f, 1.f});
+  MakeMesh("box", {0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}, glm::vec3(3.f));
+  const Shot s = Render();
+  EXPECT_TRUE(Reddish(s.At(kW / 2, kH / 2)));
+  EXPECT_GT(s.Count(0, 0, kW, kH, Greenish), 1000) << "the far box shows around the near one";
+}
+
 // A sprite key with no texture draws the shape registered for it, in the image's rectangle and tinted by
 // its colour; a key with neither draws a plain panel and logs once.
 TEST_F(SceneRenderTest, SpriteKeysDrawTheirRegisteredShapes) {

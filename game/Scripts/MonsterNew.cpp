@@ -190,44 +190,52 @@ void MonsterNew::DragStep() {
 void MonsterNew::Hold(const eng::Ray& ray) {
   auto& world = GetWorld();
   beingDragged = true;
-  eng::RaycastHit h;
-  // The drop target is what the player sees under the finger: another fighter (its head or level
-  // number included) stands for its own platform, even where the ray goes on to a platform behind it.
-  PlatformNew* target = nullptr;
-  eng::RaycastHit any;
-  const auto otherFighter = [this](const eng::Collider& c) {
-    return &c.Object() != &Object() && c.Object().Get<MonsterNew>() != nullptr;
-  };
-  if (eng::Physics::Of(world).Raycast(ray, kRayLength, eng::kAllLayers, any, otherFighter)) {
-    eng::SceneObject* platform = any.object->Parent();
-    target = platform ? platform->Get<PlatformNew>() : nullptr;
-    if (target) h = {any.point, any.distance, platform, nullptr};
-  }
-  if (!target && eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h))
-    target = h.object ? h.object->Get<PlatformNew>() : nullptr;
-  if (target) {
-    hit = h;
-    hitObjectId_ = target->Object().Id();
-  } else {
-    hit.reset();
-    hitObjectId_ = 0;
-  }
-  // The fighter follows the finger over the platforms' top, kept within the field.
-  if (std::abs(ray.direction.y) > 1e-6f) {
-    const float t = (kFieldTop - ray.origin.y) / ray.direction.y;
-    if (t > 0.f && std::isfinite(t)) {
-      glm::vec3 p = ray.GetPoint(t);
-      if (FieldBounds(p)) Object().SetPosition(p + kUp * 0.5f);
+  glm::vec3 follow{0.f};
+  bool follows = false;
+  {
+    // Nothing moves until the fighter follows the finger below: the two casts and the field's
+    // bounds share one sweep, so each transform is checked once a frame, not once a cast.
+    const eng::SceneObject::TransformsHeld held;
+    eng::RaycastHit h;
+    // The drop target is what the player sees under the finger: another fighter (its head or level
+    // number included) stands for its own platform, even where the ray goes on to a platform behind it.
+    PlatformNew* target = nullptr;
+    eng::RaycastHit any;
+    const auto otherFighter = [this](const eng::Collider& c) {
+      return &c.Object() != &Object() && c.Object().Get<MonsterNew>() != nullptr;
+    };
+    if (eng::Physics::Of(world).Raycast(ray, kRayLength, eng::kAllLayers, any, otherFighter)) {
+      eng::SceneObject* platform = any.object->Parent();
+      target = platform ? platform->Get<PlatformNew>() : nullptr;
+      if (target) h = {any.point, any.distance, platform, nullptr};
+    }
+    if (!target && eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h))
+      target = h.object ? h.object->Get<PlatformNew>() : nullptr;
+    if (target) {
+      hit = h;
+      hitObjectId_ = target->Object().Id();
+    } else {
+      hit.reset();
+      hitObjectId_ = 0;
+    }
+    // The fighter follows the finger over the platforms' top, kept within the field.
+    if (std::abs(ray.direction.y) > 1e-6f) {
+      const float t = (kFieldTop - ray.origin.y) / ray.direction.y;
+      if (t > 0.f && std::isfinite(t)) {
+        follow = ray.GetPoint(t);
+        follows = FieldBounds(follow);
+      }
     }
   }
+  if (follows) Object().SetPosition(follow + kUp * 0.5f);
   const bool canMerge = CanMergeLevel(level);
-  for (auto* obj : world.FindAllWithTag("Monster")) {
-    auto* m = obj->Get<MonsterNew>();
-    if (!m) continue;
+  world.ForEachWithTag("Monster", [&](eng::SceneObject& obj) {  // markers only: no tag changes
+    auto* m = obj.Get<MonsterNew>();
+    if (!m) return;
     if (canMerge && m != this && m->level == level && m->interactable)
-      SetChildActive(*obj, kMergeMarker, true);
-    SetChildActive(*obj, kNoMergeMarker, false);
-  }
+      SetChildActive(obj, kMergeMarker, true);
+    SetChildActive(obj, kNoMergeMarker, false);
+  });
   if (PlatformNew* p = HitPlatform()) {
     MonsterNew* other = p->Fighter();
     if (other && other != this && other->interactable && (other->level != level || !canMerge))

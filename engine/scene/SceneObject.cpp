@@ -235,6 +235,7 @@ Behaviour& SceneObject::Attach(std::unique_ptr<Behaviour> b) {
   Behaviour& ref = *b;
   ref.object_ = this;
   behaviours_.push_back(std::move(b));
+  getKey_ = 0;
   world_->OnBehaviourAttached(ref);
   return ref;
 }

@@ -146,6 +146,10 @@ class SceneObject {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   mutable WorldCache worldCache_;
+  // Get's last question and answer: the type asked for (its type id, 0: none) and what was found.
+  // Forgotten whenever a behaviour is added or marked destroyed.
+  mutable uint32_t getKey_ = 0;
+  mutable const void* getFound_ = nullptr;
 };
 
 // Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
@@ -162,10 +166,19 @@ T& SceneObject::Add(Args&&... args) {
 
 template <class T>
 T* SceneObject::Get() const {
+  // Hot paths ask one object for the same type again and again (a fighter for its own script).
+  static const uint32_t key = TypeIdOf(typeid(T));
+  if (getKey_ == key) return static_cast<T*>(const_cast<void*>(getFound_));
+  T* found = nullptr;
   for (auto& b : behaviours_)
     if (!b->destroyed_)
-      if (auto* t = BehaviourAs<T>(b.get())) return t;
-  return nullptr;
+      if (auto* t = BehaviourAs<T>(b.get())) {
+        found = t;
+        break;
+      }
+  getKey_ = key;
+  getFound_ = static_cast<const void*>(found);
+  return found;
 }
 
 template <class T>

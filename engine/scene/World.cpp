@@ -29,6 +29,7 @@ World::~World() {
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = behaviours_[i]; !b->destroyed_ && b->created_) {
       b->destroyed_ = true;
+      b->object_->getKey_ = 0;
       Contain("OnDestroyed", b->object_->name, [b] { b->OnDestroyed(); });
       b->ReleaseInstances();
     }
@@ -453,10 +454,12 @@ void World::ApplyDestroys() {
           if (b->hearsPointer_ && b->enabled_ && !b->destroyed_) --pointerListeners_;
           if (b->created_ && !b->destroyed_) {
             b->destroyed_ = true;
+            o->getKey_ = 0;
             Contain("OnDestroyed", o->name, [&b] { b->OnDestroyed(); });
           }
           b->ReleaseInstances();
           b->destroyed_ = true;
+          o->getKey_ = 0;
         }
       if (obj->parent_ && !obj->parent_->destroyed_) {
         auto& sib = obj->parent_->children_;

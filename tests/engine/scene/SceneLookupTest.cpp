@@ -111,4 +111,29 @@ TEST_F(SceneLookup, BehavioursByTypeFindSubclassesAndSideInterfaces) {
   EXPECT_NE(d.TypeId(), plain.TypeId());
 }
 
+// Asks its own object for a Base while it is destroyed: the answer must skip what is gone.
+struct AsksOnDestroy : eng::Behaviour {
+  Base** seen = nullptr;
+  void OnDestroyed() override { *seen = Object().Get<Base>(); }
+};
+
+TEST_F(SceneLookup, BehaviourByTypeFollowsAddsAndDestroys) {
+  auto& o = world->Create("o");
+  EXPECT_EQ(o.Get<Base>(), nullptr);  // asked (and kept) before there is one
+  auto& first = o.Add<Base>();
+  EXPECT_EQ(o.Get<Base>(), &first);
+  EXPECT_EQ(o.Get<Derived>(), nullptr);
+  auto& derived = o.Add<Derived>();
+  EXPECT_EQ(o.Get<Derived>(), &derived);
+  EXPECT_EQ(o.Get<Base>(), &first);  // still the first in order
+
+  // Behaviours are marked destroyed one by one, in order: the third sees neither Base.
+  Base* seen = &first;
+  o.Add<AsksOnDestroy>().seen = &seen;
+  EXPECT_EQ(o.Get<Base>(), &first);
+  world->Destroy(&o);
+  Step();
+  EXPECT_EQ(seen, nullptr);
+}
+
 }  // namespace

@@ -573,28 +573,23 @@ Texture Texture::FromRgba(int width, int height, const std::uint8_t* rgba, bool 
     }
     rgba = converted.data();
   }
-  glGenTextures(1, &t.id_);
-  t.width_ = width;
-  t.height_ = height;
-  glBindTexture(GL_TEXTURE_2D, t.id_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+  return Upload(width, height, GL_RGBA8, GL_RGBA, rgba);
 }
 
 Texture Texture::FromRg(int width, int height, const std::uint8_t* rg) {
+  if (width <= 0 || height <= 0) return {};
+  return Upload(width, height, GL_RG8, GL_RG, rg);
+}
+
+Texture Texture::Upload(int width, int height, unsigned internalFormat, unsigned format, const void* pixels) {
   Texture t;
-  if (width <= 0 || height <= 0) return t;
   glGenTextures(1, &t.id_);
   t.width_ = width;
   t.height_ = height;
   glBindTexture(GL_TEXTURE_2D, t.id_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, rg);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
+               GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -82,6 +82,8 @@ class Texture {
 
  private:
   friend class RenderTarget;
+  // A linear-filtered, edge-clamped texture of the given GL formats.
+  static Texture Upload(int width, int height, unsigned internalFormat, unsigned format, const void* pixels);
   unsigned id_ = 0;
   int width_ = 0;
   int height_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AllyMovementNew.h"
+#include "Classes/FighterTables.h"
 #include "EnemyMovementNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
@@ -107,15 +108,15 @@ void BattleFieldNew::GetMonsters() {
   if (!mc->strongestMonster) mc->SetStrongestMonster();
   ally = mc->strongestMonster ? *mc->strongestMonster : mc->Ally(mc->highestMonsterLevel);
   int battle = gv ? gv->currentBattle : 1;
-  const int last = static_cast<int>(mc->enemies.size());
-  if (battle < 1 || battle > last) {
-    const int kept = std::clamp(battle, 1, last);
-    GetWorld().GetLog().Warning("BattleField: currentBattle " + std::to_string(battle) +
-                                " is outside the enemy list, battle " + std::to_string(kept) + " is fought");
+  if (battle < 1 || battle > kLastBattle) {
+    const int kept = std::clamp(battle, 1, kLastBattle);
+    GetWorld().GetLog().Warning("BattleField: currentBattle " + std::to_string(battle) + " is outside 1.." +
+                                std::to_string(kLastBattle) + ", battle " + std::to_string(kept) + " is fought");
     battle = kept;
     if (gv) gv->currentBattle = kept;
   }
-  enemy = mc->enemies[static_cast<size_t>(battle - 1)];
+  // The opponent follows the player: the battle's tier, made for the strongest fighter.
+  enemy = mc->EnemyOfBattle(battle);
 }
 
 void BattleFieldNew::MakeModel(const AllyNew& allyData, const EnemyNew& enemyData) {

@@ -8,6 +8,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AutoMergeNew.h"
+#include "Classes/FighterTables.h"
 #include "Classes/NumberFormat.h"
 #include "Classes/SaveSystemNew.h"
 #include "IncomePopUpNew.h"
@@ -174,12 +175,11 @@ void GameValuesNew::KeepWithinTables() {
   constexpr int kAny = std::numeric_limits<int>::max();
   const int allyLevels =
       collections && collections->AllyLevelCount() > 0 ? collections->AllyLevelCount() : kAny;
-  const int battles = collections && collections->EnemyCount() > 0 ? collections->EnemyCount() : kAny;
   keep(speedLevel, 1, kAny, "speedLevel");
   keep(monsterLevel, 1, allyLevels, "monsterLevel");
   keep(incomeLevel, 1, kAny, "incomeLevel");
   keep(level, 1, kAny, "level");
-  keep(currentBattle, 1, battles, "currentBattle");
+  keep(currentBattle, 1, kLastBattle, "currentBattle");
   if (gameData) {
     // 0 or less is an empty slot; a level above the table is the strongest fighter there is.
     for (size_t slot = 0; slot < gameData->monstersOnField.size(); ++slot) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BattleFieldNew.h"
 #include "GameValuesNew.h"
 #include "UpgradeButtonBase.h"
 #include "WinScreenNew.h"
@@ -14,11 +15,18 @@ float LoseReward::ConsolationReward(double speedPrice, double monsterPrice, doub
          5.f;
 }
 
+float LoseReward::Consolation(float fromPrices, double firstWin) {
+  if (!(firstWin > 0)) return fromPrices;
+  return std::min(fromPrices, static_cast<float>(kShareOfAWin * firstWin));
+}
+
 void LoseReward::ShowLoseReward() {
   if (Object().ChildCount() > 0) Object().Child(0)->SetActive(true);
   if (canvas) canvas->SetActive(true);
   auto* gv = GameValuesNew::values;
   reward = gv ? ConsolationReward(gv->nextSpeedPrice, gv->nextMonsterPrice, gv->nextIncomePrice) : 0.f;
+  if (const BattleFieldNew* bf = BattleFieldNew::instance)
+    reward = Consolation(reward, WinReward(bf->enemy.reward, FieldIncomePerSecond(GetWorld()), 1));
   if (rewardText) rewardText->text = GameValuesNew::FormatNumber(reward);
   offered_ = true;
 }

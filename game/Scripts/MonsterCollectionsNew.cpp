@@ -91,8 +91,12 @@ const AllyNew& MonsterCollectionsNew::Ally(int level) const {
   return allies[static_cast<size_t>(std::clamp(level, 1, AllyLevelCount()) - 1)];
 }
 
-const EnemyNew& MonsterCollectionsNew::Enemy(int battle) const {
+const EnemyNew& MonsterCollectionsNew::Enemy(int entry) const {
   static const EnemyNew none{};
   if (enemies.empty()) return none;
-  return enemies[static_cast<size_t>(std::clamp(battle, 1, EnemyCount()) - 1)];
+  return enemies[static_cast<size_t>(std::clamp(entry, 1, EnemyCount()) - 1)];
+}
+
+const EnemyNew& MonsterCollectionsNew::EnemyOfBattle(int battle) const {
+  return Enemy(EnemyEntry(battle, highestMonsterLevel, EnemyCount()));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The fighter tables (allies by level, enemies by battle) and the strongest level the player has
+// The fighter tables (allies by level, enemies by ally level and tier) and the strongest level the player has
 // reached. Announces CollectionReady when loaded.
 #include <string>
 #include <vector>
@@ -28,7 +28,10 @@ class MonsterCollectionsNew : public SubjectNew {
   void SetStrongestMonster();
   // The entry of an ally level, kept within the table.
   const AllyNew& Ally(int level) const;
-  const EnemyNew& Enemy(int battle) const;
+  // An entry of the enemy table (1-based), kept within the table.
+  const EnemyNew& Enemy(int entry) const;
+  // The opponent of a battle for the strongest level reached (EnemyEntry).
+  const EnemyNew& EnemyOfBattle(int battle) const;
   int AllyLevelCount() const { return static_cast<int>(allies.size()); }
   int EnemyCount() const { return static_cast<int>(enemies.size()); }
   // Reads the tables from tablesDir (the built-in ones, logged, when a file is missing or broken).

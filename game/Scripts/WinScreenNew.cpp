@@ -1,12 +1,18 @@
 #include "WinScreenNew.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "BattleFieldNew.h"
 #include "CancelButtonNew.h"
 #include "GameValuesNew.h"
+#include "Classes/FighterTables.h"
 #include "MonsterCollectionsNew.h"
+#include "MonsterNew.h"
 #include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
+#include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
 
@@ -17,28 +23,45 @@ void AddReward(eng::World& world, double amount) {
   world.GetLog().Info("Reward " + GameValuesNew::FormatNumber(amount) + " gold");
 }
 
+double FieldIncomePerSecond(const eng::World& world) {
+  double perSecond = 0;
+  world.ForEachWithTag("Monster", [&perSecond](eng::SceneObject& obj) {
+    if (const MonsterNew* m = obj.Get<MonsterNew>(); m && !obj.IsDestroyed())
+      perSecond = GameValuesNew::AddAmount(perSecond, m->income);
+  });
+  return perSecond;
+}
+
+double WinRewardSeconds(int winStreak) {
+  return std::min(kWinSecondsFirst + kWinSecondsStep * std::max(winStreak - 1, 0), kWinSecondsMost);
+}
+
+double WinReward(double enemyReward, double incomePerSecond, int winStreak) {
+  const double fromIncome = std::isfinite(incomePerSecond) && incomePerSecond > 0
+                                ? std::floor(incomePerSecond * WinRewardSeconds(winStreak))
+                                : 0.0;
+  return std::max(enemyReward, fromIncome);
+}
+
 double CurrentEnemyReward() {
-  auto* mc = MonsterCollectionsNew::instance;
-  auto* gv = GameValuesNew::values;
-  if (!mc || !gv || mc->enemies.empty()) return 0;
-  return mc->Enemy(gv->currentBattle).reward;
+  const BattleFieldNew* bf = BattleFieldNew::instance;
+  if (!bf) return 0;
+  return WinReward(bf->enemy.reward, FieldIncomePerSecond(bf->GetWorld()), bf->winStreak);
 }
 
 void NextBattle(eng::World& world) {
-  auto* mc = MonsterCollectionsNew::instance;
   auto* gv = GameValuesNew::values;
   if (!gv) return;
-  const int last = mc ? static_cast<int>(mc->enemies.size()) : 0;
-  if (gv->currentBattle < last) {
-    gv->currentBattle += 1;
+  if (gv->currentBattle < kLastBattle) {
+    gv->currentBattle = std::max(gv->currentBattle + 1, 1);
     return;
   }
   static bool logged = false;
   if (!logged) {
     logged = true;
-    world.GetLog().Info("Last battle reached: battle " + std::to_string(last) + " is fought again");
+    world.GetLog().Info("Last battle reached: battle " + std::to_string(kLastBattle) + " is fought again");
   }
-  gv->currentBattle = last > 0 ? last : 1;
+  gv->currentBattle = kLastBattle;
 }
 
 void WinScreenNew::OnEnabled() {
@@ -58,13 +81,16 @@ void WinScreenNew::Panel(bool on) {
 void WinScreenNew::OnNotify(GameActionNew action) {
   if (action != GameActionNew::WinBattle) return;
   pending_ = true;
+  // The amount is fixed at the win: fighters that arrive before the collect change nothing.
+  amount_ = CurrentEnemyReward();
+  reward = static_cast<float>(amount_);
   StartTask(ShowPanel());
 }
 
 eng::Task WinScreenNew::ShowPanel() {
   co_await eng::WaitSeconds(1.5f);
   Panel(true);
-  if (coinText) coinText->text = GameValuesNew::FormatNumber(CurrentEnemyReward());
+  if (coinText) coinText->text = GameValuesNew::FormatNumber(amount_);
 }
 
 void WinScreenNew::Collect(double amount) {
@@ -85,13 +111,13 @@ void WinScreenNew::GetCoin() {
     if (AdsManager::instance) AdsManager::instance->ShowInterAd();
     gv->interDelay = 0;
   }
-  Collect(CurrentEnemyReward());
+  Collect(amount_);
 }
 
 void WinScreenNew::CollectAndLeave() {
   if (!pending_) return;
   pending_ = false;
-  AddReward(GetWorld(), CurrentEnemyReward());
+  AddReward(GetWorld(), amount_);
   NextBattle(GetWorld());
   Panel(false);
   if (cancelButton)
@@ -105,7 +131,7 @@ void WinScreenNew::GetX3Coin() {
   if (BattleFieldNew::instance) BattleFieldNew::instance->adsPressed += 1;
   // The video may end after the plain collect: pay only a win still waiting.
   const bool shown = ShowRewardedVideo(*this, [this] {
-    if (pending_) Collect(3.0 * CurrentEnemyReward());
+    if (pending_) Collect(3.0 * amount_);
   });
   if (!shown) NotifyObserver(GameActionNew::AdFail);
 }

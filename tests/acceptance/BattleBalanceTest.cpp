@@ -1,9 +1,10 @@
-// Whole battles through the UI, with the real fight animations and clip events: the fighter tables
-// make a battle lost by a player who only watches and won by one who keeps the gauge up, from the
-// third battle on, and a win pays more than the consolation a loss offers.
+// Whole battles through the UI, with the real fight animations and clip events: every battle's opponent
+// is made for the player's strongest fighter, so from the third battle on a player who only watches
+// loses and one who taps 6 to 8 times a second wins, at any level; a win pays more than the consolation.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "Scenes/BattleScene.h"
 #include "Scenes/Scenes.h"
 #include "Scripts/Classes/FighterTables.h"
+#include "WinScreenNew.h"
 #include "scene/World.h"
 #include "support/WorldFixture.h"
 #include "ui/UiEvents.h"
@@ -26,20 +28,25 @@ enum class Outcome { Won, Lost, None };
 
 class BattleBalance : public test::BattleSceneFixture {
  protected:
-  // Battle `battle` fought by a strongest fighter of `allyLevel`, tapping 8 times a second or never.
-  Outcome Fight(int battle, int allyLevel, bool tap) {
+  // Battle `battle` fought by a strongest fighter of `allyLevel`, tapping `tapsPerSecond` times a second.
+  Outcome Fight(int battle, int allyLevel, int tapsPerSecond) {
     MonsterCollectionsNew::instance->highestMonsterLevel = allyLevel;
     MonsterCollectionsNew::instance->SetStrongestMonster();
     GameValuesNew::values->currentBattle = battle;
     if (!Click("BattleButton")) return Outcome::None;
     Step(2);
     if (!Click("AttackButton")) return Outcome::None;
-    for (int i = 0; i < 64 * 120; i += 8) {
-      if (tap && Shown("TapTap"))
-        Click("TapTap");
-      else
-        Step(2);
-      Step(6);
+    double nextTap = 0;  // frames until the next tap, in 1/64 s
+    for (int frame = 0; frame < 64 * 120;) {
+      if (tapsPerSecond > 0 && nextTap <= 0 && Shown("TapTap")) {
+        Click("TapTap");  // two frames
+        frame += 2;
+        nextTap += 64.0 / tapsPerSecond - 2;
+      } else {
+        Step();
+        ++frame;
+        nextTap -= 1;
+      }
       if (Shown("WinPanel")) return Outcome::Won;
       if (Shown("LosePanel")) return Outcome::Lost;
     }
@@ -50,47 +57,92 @@ class BattleBalance : public test::BattleSceneFixture {
 struct Case {
   int battle;
   int allyLevel;
-  bool tap;
+  int tapsPerSecond;
   Outcome expected;
 };
 
 class BattleOutcome : public BattleBalance, public ::testing::WithParamInterface<Case> {};
 
-// The level each battle is made for (three battles a level, a boss every 10th).
-TEST_P(BattleOutcome, AtTheLevelItIsMadeFor) {
+// Each tier of opponent at low, middle and top levels.
+TEST_P(BattleOutcome, AgainstTheStrongestFighter) {
   const Case c = GetParam();
-  EXPECT_EQ(Fight(c.battle, c.allyLevel, c.tap), c.expected)
-      << "battle " << c.battle << " at level " << c.allyLevel << (c.tap ? " tapping" : " not tapping");
+  EXPECT_EQ(Fight(c.battle, c.allyLevel, c.tapsPerSecond), c.expected)
+      << "battle " << c.battle << " at level " << c.allyLevel << ", " << c.tapsPerSecond << " taps a second";
 }
 
+constexpr Outcome W = Outcome::Won, L = Outcome::Lost;
 INSTANTIATE_TEST_SUITE_P(Tables, BattleOutcome,
                          ::testing::Values(
-                             // The first two teach: won even without a tap.
-                             Case{1, 1, false, Outcome::Won}, Case{2, 1, false, Outcome::Won},
-                             // From the third on the gauge decides.
-                             Case{3, 1, false, Outcome::Lost}, Case{3, 1, true, Outcome::Won},
-                             Case{5, 2, false, Outcome::Lost}, Case{5, 2, true, Outcome::Won},
-                             Case{10, 4, false, Outcome::Lost}, Case{10, 4, true, Outcome::Won},
-                             Case{17, 6, false, Outcome::Lost}, Case{17, 6, true, Outcome::Won},
-                             Case{30, 10, false, Outcome::Lost}, Case{30, 10, true, Outcome::Won},
-                             Case{46, 16, false, Outcome::Lost}, Case{46, 16, true, Outcome::Won},
-                             // A fighter a level below loses even with the gauge up.
-                             Case{9, 2, true, Outcome::Lost}));
+                             // The first two teach: won even without a tap, at any level.
+                             Case{1, 1, 0, W}, Case{2, 1, 0, W}, Case{2, 25, 0, W},
+                             // From the third on the gauge decides: the weakest tier of each ten ...
+                             Case{3, 1, 0, L}, Case{3, 1, 6, W}, Case{13, 18, 0, L}, Case{13, 18, 6, W},
+                             // ... the hardest regular tier ...
+                             Case{9, 4, 0, L}, Case{9, 4, 6, W}, Case{29, 33, 0, L}, Case{29, 33, 6, W},
+                             // ... and the bosses, at 6 and at 8 taps a second.
+                             Case{10, 2, 0, L}, Case{10, 2, 6, W}, Case{40, 12, 6, W}, Case{40, 12, 8, W},
+                             Case{90, 40, 0, L}, Case{90, 40, 6, W},
+                             // Beyond the last fighter level the last one's opponents are met.
+                             Case{17, 55, 0, L}, Case{17, 55, 7, W}));
 
-TEST_F(BattleBalance, AWinPaysMoreThanTheConsolationAndAboutHalfAMinuteOfTheField) {
-  const auto& c = *MonsterCollectionsNew::instance;
-  for (const EnemyNew& enemy : c.enemies) {
-    // The field a player holds when meeting this battle: its ally level and the three below, four each.
-    const int level = BattleAllyLevel(enemy.level);
-    double fieldIncome = 0;
-    for (int l = std::max(1, level - 3); l <= level; ++l) fieldIncome += 4 * c.Ally(l).income;
-    EXPECT_GE(enemy.reward, 30 * fieldIncome * 0.99) << "battle " << enemy.level;
+// The opponent a battle meets: its tier by the battle's place in its ten, made for the strongest level.
+TEST(EnemyEntries, FollowTheStrongestFighterAndRiseWithinEachTen) {
+  const struct {
+    int battle, allyLevel, tier;
+  } cases[] = {{1, 1, 0},  {2, 9, 0},  {3, 1, 1},  {4, 7, 2},  {6, 7, 2},   {7, 7, 3},  {9, 7, 3},
+               {10, 7, 4}, {11, 7, 1}, {13, 7, 1}, {14, 7, 2}, {20, 30, 4}, {21, 1, 1}, {999999, 40, 3}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(EnemyTier(c.battle), c.tier) << c.battle;
+    const int entry = EnemyEntry(c.battle, c.allyLevel);
+    EXPECT_EQ(EnemyAllyLevel(entry), c.allyLevel) << c.battle;
+    EXPECT_EQ(EnemyEntryTier(entry), c.tier) << c.battle;
   }
-  // The first consolation (the prices of a new game) is smaller than the first win.
-  const auto* v = GameValuesNew::values;
-  const float consolation =
-      LoseReward::ConsolationReward(v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice);
-  EXPECT_LT(consolation, c.enemies.front().reward);
+  EXPECT_EQ(EnemyEntry(5, 0), EnemyEntry(5, 1));
+  EXPECT_EQ(EnemyEntry(5, 99), EnemyEntry(5, kAllyLevelCount));
+  EXPECT_EQ(EnemyEntry(10, 40, 7), 7);  // a shorter table: its last entry
+  // Power over the ally's rises with the tier.
+  const FighterTables tables = GenerateFighterTables();
+  for (int level : {1, 20, 40}) {
+    const AllyNew& ally = tables.allies[static_cast<size_t>(level - 1)];
+    double last = 0;
+    for (int tier = 0; tier < kEnemyTierCount; ++tier) {
+      const EnemyNew& e = tables.enemies[static_cast<size_t>((level - 1) * kEnemyTierCount + tier)];
+      const double power = double(e.hp) * e.atk / (double(ally.hp) * ally.atk);
+      EXPECT_GT(power, last) << "level " << level << " tier " << tier;
+      last = power;
+    }
+  }
+}
+
+// A win pays seconds of the field's income, more the longer the run of wins, never under the table's
+// reward; the consolation stays under a first win.
+TEST(BattleRewards, AWinPaysSecondsOfIncomeGrowingWithTheStreak) {
+  const struct {
+    int streak;
+    double seconds;
+  } cases[] = {{0, 45}, {1, 45}, {2, 54}, {3, 63}, {5, 81}, {6, 90}, {50, 90}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(WinRewardSeconds(c.streak), c.seconds) << c.streak;
+    EXPECT_DOUBLE_EQ(WinReward(10, 1000, c.streak), 1000 * c.seconds) << c.streak;
+  }
+  EXPECT_EQ(WinReward(12000, 100, 1), 12000);  // the table's reward is the least
+  EXPECT_EQ(WinReward(12000, std::numeric_limits<double>::infinity(), 1), 12000);
+  EXPECT_EQ(LoseReward::Consolation(11000.f, 12000), 6000.f);
+  EXPECT_EQ(LoseReward::Consolation(50.f, 12000), 50.f);
+  EXPECT_EQ(LoseReward::Consolation(50.f, 0), 50.f);  // no win to compare with
+}
+
+TEST_F(BattleBalance, TheWinScreenPaysWhatItShowsAndTheX3PaysThreeTimes) {
+  ASSERT_EQ(Fight(1, 3, 0), Outcome::Won);
+  auto* win = world->FindBehaviour<WinScreenNew>();
+  ASSERT_NE(win, nullptr);
+  const double income = FieldIncomePerSecond(*world);
+  const double expected = WinReward(BattleFieldNew::instance->enemy.reward, income, 1);
+  EXPECT_EQ(win->Amount(), expected);
+  const double before = GameValuesNew::values->gold;
+  win->GetCoin();
+  EXPECT_NEAR(GameValuesNew::values->gold - before, expected, 1e-6);
+  EXPECT_EQ(GameValuesNew::values->currentBattle, 2);
 }
 
 }  // namespace
@@ -104,12 +156,16 @@ class LoseChoice : public BattleBalance, public ::testing::WithParamInterface<bo
 TEST_P(LoseChoice, ConsolationForAVideoOrStraightBackBothLeadToTheField) {
   {
     const bool takeVideo = GetParam();
-    ASSERT_EQ(Fight(3, 1, false), Outcome::Lost);
+    ASSERT_EQ(Fight(3, 1, 0), Outcome::Lost);
     Step(64 * 2);  // the panel shows 1.5 s after the loss
     ASSERT_TRUE(Shown("LoseRewardPanel"));
     auto* v = GameValuesNew::values;
-    const float consolation =
-        LoseReward::ConsolationReward(v->nextSpeedPrice, v->nextMonsterPrice, v->nextIncomePrice);
+    const LoseReward* offer = world->FindBehaviour<LoseReward>();
+    ASSERT_NE(offer, nullptr);
+    const float consolation = offer->reward;
+    // Less than a first win against the same opponent with the same field.
+    EXPECT_GT(consolation, 0.f);
+    EXPECT_LT(consolation, WinReward(BattleFieldNew::instance->enemy.reward, FieldIncomePerSecond(*world), 1));
     const double before = v->gold;
     ASSERT_TRUE(Click(takeVideo ? "LoseRewardButton" : "LoseCollect"));
     Step(64 * 8);  // the video plays and pays; the coins fly

@@ -453,7 +453,7 @@ TEST_F(GameValues, CollectionFromAnotherFolder) {
     world = MakeWorld();
     auto& collection = world->Create("GameManager").Add<MonsterCollectionsNew>();
     EXPECT_EQ(collection.AllyLevelCount(), kAllyLevelCount);
-    EXPECT_EQ(collection.EnemyCount(), kEnemyBattleCount);
+    EXPECT_EQ(collection.EnemyCount(), kEnemyEntryCount);
     bool said = false;
     for (const auto& line : world->GetLog().Lines())
       said = said || line.find("using the built-in tables") != std::string::npos;

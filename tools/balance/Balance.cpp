@@ -276,18 +276,20 @@ void PrintVariants(const FighterTables& tables, int minutes) {
 
 void PrintBattles(const FighterTables& tables, int fights, bool detail) {
   const float bonuses[] = {1.0f, 1.2f, 1.25f};
-  // Win rates by place within an ally level (0..2) and for bosses (3): min and mean per bonus.
-  double minRate[4][3], sumRate[4][3], below[4] = {}, above[4] = {}, seconds[4] = {};
-  int count[4] = {};
+  // Win rates by tier (teaching, three regular, boss): min and mean per bonus.
+  constexpr int kGroups = kEnemyTierCount;
+  double minRate[kGroups][3], sumRate[kGroups][3], below[kGroups] = {}, above[kGroups] = {},
+      seconds[kGroups] = {};
+  int count[kGroups] = {};
   for (auto& row : minRate) std::fill(row, row + 3, 1.0);
   for (auto& row : sumRate) std::fill(row, row + 3, 0.0);
   if (detail)
     std::printf("\nbattle  ally  enemy                  power  win@1.0 win@1.2 win@1.25  seconds\n");
   for (const EnemyNew& enemy : tables.enemies) {
-    int battle = enemy.level;
-    int level = BattleAllyLevel(battle);
+    int battle = enemy.level;  // the entry
+    int level = EnemyAllyLevel(battle);
     const AllyNew& ally = tables.allies[level - 1];
-    int group = IsBossBattle(battle) ? 3 : (battle - 1) % 3;
+    int group = EnemyEntryTier(battle);
     double rates[3];
     double fightSeconds = 0;
     for (int b = 0; b < 3; ++b) {
@@ -310,13 +312,13 @@ void PrintBattles(const FighterTables& tables, int fights, bool detail) {
                   enemy.name.c_str(), power, 100 * rates[0], 100 * rates[1], 100 * rates[2], fightSeconds);
     }
   }
-  const char* names[] = {"1st of a level", "2nd of a level", "3rd of a level", "boss (every 10th)"};
+  const char* names[] = {"teaching (1st, 2nd)", "tier 1", "tier 2", "tier 3", "boss (every 10th)"};
   std::printf("\nbattles against the matching ally level (%d fights each), win rate min / mean:\n", fights);
   std::printf("%-18s %5s  %-13s %-13s %-13s %-16s %-16s %s\n", "battle", "count", "bonus 1.0", "bonus 1.2",
               "bonus 1.25", "1 level lower", "1 level higher", "seconds");
   std::printf("%-18s %5s  %-13s %-13s %-13s %-16s %-16s %s\n", "", "", "", "", "", "(bonus 1.25)",
               "(bonus 1.0)", "(mean)");
-  for (int g = 0; g < 4; ++g) {
+  for (int g = 0; g < kGroups; ++g) {
     if (count[g] == 0) continue;
     char cells[3][32];
     for (int b = 0; b < 3; ++b) {
@@ -376,7 +378,7 @@ int main(int argc, char** argv) {
               WriteFile(writeDir + "/" + kEnemiesFileName, EnemiesToJsonText(tables.enemies));
     return ok ? 0 : 1;
   }
-  std::printf("allies: %zu levels, enemies: %zu battles\n\n", tables.allies.size(), tables.enemies.size());
+  std::printf("allies: %zu levels, enemies: %zu entries\n\n", tables.allies.size(), tables.enemies.size());
   std::printf("level  income/s   x prev  mergeReward  hp        atk\n");
   for (const AllyNew& a : tables.allies) {
     double previous = a.level > 1 ? tables.allies[a.level - 2].income : a.income;

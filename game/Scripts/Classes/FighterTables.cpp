@@ -38,23 +38,18 @@ constexpr double kHpBase = 120;
 constexpr double kAtkBase = 30;
 constexpr double kStatGrowth = 1.3;  // hp and atk per level: power (hp x atk) grows 1.69x per level
 
-constexpr int kBattlesPerAllyLevel = 3;
-// Enemy power over the matching ally's, by place within the three battles of a level. The first two
-// battles of the game teach (won without a tap); from the third on a fighter that only watches loses
-// (from about 1.6) and one that keeps the tap gauge up wins (a full gauge adds a quarter to each punch
-// and makes the fighter strike up to twice as fast: it beats up to about 2.5); bosses sit at the top.
-constexpr std::array<double, kBattlesPerAllyLevel> kEnemyPowerByPlace = {1.95, 2.0, 2.1};
-constexpr double kBossPower = 2.2;
+// Enemy power over the matching ally's, by tier. The first two battles of the game teach (won without a
+// tap); from the third on a fighter that only watches loses (from about 1.6) and one that keeps the tap
+// gauge up wins (a full gauge adds a quarter to each punch and makes the fighter strike up to twice as
+// fast: it beats up to about 2.5). Within each ten battles the tiers rise, and the boss sits at the top.
+constexpr std::array<double, kEnemyTierCount> kEnemyPowerByTier = {0.8, 1.95, 2.05, 2.15, 2.25};
 constexpr int kTeachingBattles = 2;
-constexpr double kTeachingPower = 0.8;
+constexpr int kBossTier = kEnemyTierCount - 1;
 // How an enemy splits its power between hp and atk (the product is kept): brawlers, tanks, hitters.
 constexpr std::array<double, 4> kEnemyHpShare = {1.0, 1.15, 0.9, 1.05};
-// Battle reward: seconds of the income of the field a player holds when meeting the battle (four
-// fighters of each of the matching level and the three below), more for the later battles of a level
-// and for bosses, and never under the first game's consolation (a fifth of the dearest upgrade).
+// An entry's reward is the least a win against it pays (the win screen pays seconds of the field's
+// income when that is more): 45 s of one fighter of its level, never under the first game's consolation.
 constexpr double kRewardSeconds = 45;
-constexpr double kRewardPerPlace = 0.25;
-constexpr double kBossRewardFactor = 3;
 constexpr double kRewardFloor = 12000;
 
 // ---------------------------------------------------------------------------------------------------------
@@ -71,18 +66,19 @@ constexpr std::array<const char*, kAllyLevelCount> kAllyNames = {
     "Supernova Slugger", "Celestial Sovereign", "Astral Overlord",   "Boundless Fist",   "Cosmic Champion",
 };
 
-// Regular opponents are "<place> <kind>"; 11 and 13 are coprime, so the first 143 names are all different.
-constexpr std::array<const char*, 11> kEnemyPlaces = {"Alley",     "Dockyard", "Rusty",   "Grim",
-                                                      "Sly",       "Rowdy",    "Shady",   "Crooked",
-                                                      "Scrapyard", "Brick",    "Midnight"};
+// Regular opponents are "<place> <kind>"; 16 and 13 are coprime, so the first 208 names are all different.
+constexpr std::array<const char*, 16> kEnemyPlaces = {
+    "Alley", "Dockyard", "Rusty", "Grim",  "Sly",     "Rowdy",  "Shady",  "Crooked",
+    "Scrapyard", "Brick", "Midnight", "Harbour", "Railway", "Foggy", "Backstreet", "Warehouse"};
 constexpr std::array<const char*, 13> kEnemyKinds = {"Brawler",  "Bruiser",  "Slugger",  "Scrapper", "Thug",
                                                      "Knuckles", "Basher",   "Goon",     "Mauler",   "Pug",
                                                      "Crusher",  "Hooligan", "Roughneck"};
-constexpr std::array<const char*, kEnemyBattleCount / 10> kBossNames = {
-    "Big Anvil",       "Baron Bonecrack",     "Madame Haymaker",  "The Concrete Duke",
-    "Count Uppercut",  "Lord Lockjaw",        "The Steel Tyrant", "Empress Knockout",
-    "The Black Comet", "Warlord of the Ring", "The Last Bell",    "Yardmaster Supreme"};
-static_assert(kEnemyBattleCount - kEnemyBattleCount / 10 <= 11 * 13, "regular enemy names would repeat");
+// Bosses are "<title> <name>"; 8 and 5 are coprime, so the first 40 are all different.
+constexpr std::array<const char*, 8> kBossTitles = {"Baron", "Madame", "Count",   "Lord",
+                                                    "Duke",  "Empress", "Warlord", "Yardmaster"};
+constexpr std::array<const char*, 5> kBossNames = {"Bonecrack", "Haymaker", "Lockjaw", "Anvil", "Knockout"};
+static_assert(kAllyLevelCount * (kEnemyTierCount - 1) <= 16 * 13, "regular enemy names would repeat");
+static_assert(kAllyLevelCount <= 8 * 5, "boss names would repeat");
 
 // ---------------------------------------------------------------------------------------------------------
 // Formulas.
@@ -180,23 +176,26 @@ FighterLook AllyLook(int level) {
   return look;
 }
 
-FighterLook EnemyLook(int battle) {
+// `entry` is the table entry (1-based); bosses are the last tier of each ally level.
+FighterLook EnemyLook(int entry) {
   static constexpr std::array<const char*, 6> kSkins = {"#7A5230", "#5C4033", "#6B6B6B",
                                                         "#4E5B31", "#5A3E5D", "#3B3B58"};
   static constexpr std::array<const char*, 3> kHeadgear = {"bandana", "none", "helmet"};
-  double p = (battle - 1) / double(kEnemyBattleCount - 1);
+  const int battle = entry;
+  const int allyLevel = EnemyAllyLevel(entry);
+  double p = (battle - 1) / double(kEnemyEntryCount - 1);
   double hue = 200 + (battle - 1) * kGoldenAngle;
   FighterLook look;
   look.bodyColour = kSkins[(battle - 1) % kSkins.size()];
   look.gloveColour = Hsv(hue, 0.7, 0.35 + 0.25 * p);
   look.trunksColour = Hsv(hue + 150, 0.45, 0.15 + 0.2 * p);
-  if (IsBossBattle(battle)) {
-    look.headgear = battle % 20 == 0 ? "crown" : "helmet";
-    look.belt = battle <= 40 ? "silver" : battle <= 80 ? "gold" : "jewelled";
+  if (EnemyEntryTier(entry) == kBossTier) {
+    look.headgear = allyLevel % 2 == 0 ? "crown" : "helmet";
+    look.belt = allyLevel <= 13 ? "silver" : allyLevel <= 26 ? "gold" : "jewelled";
     look.size = std::round(1000 * (1.35 + 0.25 * p)) / 1000;
     look.accessories = {"spikes", "horns", "cape"};
-    if (battle >= 50) look.accessories.push_back("aura");
-    if (battle >= 90) look.accessories.push_back("chains");
+    if (allyLevel >= 17) look.accessories.push_back("aura");
+    if (allyLevel >= 30) look.accessories.push_back("chains");
     return look;
   }
   look.headgear = kHeadgear[battle % kHeadgear.size()];
@@ -204,8 +203,8 @@ FighterLook EnemyLook(int battle) {
   if (battle % 4 == 1) look.accessories.push_back("mask");
   if (battle % 3 == 2) look.accessories.push_back("spikes");
   if (battle % 5 == 0) look.accessories.push_back("scar");
-  if (battle > 40 && battle % 2 == 0) look.accessories.push_back("chains");
-  if (battle > 70 && battle % 7 == 3) look.accessories.push_back("shoulderPads");
+  if (allyLevel > 13 && battle % 2 == 0) look.accessories.push_back("chains");
+  if (allyLevel > 23 && battle % 7 == 3) look.accessories.push_back("shoulderPads");
   return look;
 }
 
@@ -460,28 +459,34 @@ int AllyAtk(int level) {
   return RoundStat(RawStat(kAtkBase, level));
 }
 
-int BattleAllyLevel(int battle) {
-  return (battle + kBattlesPerAllyLevel - 1) / kBattlesPerAllyLevel;
-}
-
 bool IsBossBattle(int battle) {
   return battle % 10 == 0;
 }
 
-double EnemyPowerRatio(int battle) {
-  if (battle <= kTeachingBattles) return kTeachingPower;
-  return IsBossBattle(battle) ? kBossPower : kEnemyPowerByPlace[(battle - 1) % kBattlesPerAllyLevel];
+int EnemyTier(int battle) {
+  if (battle <= kTeachingBattles) return 0;
+  if (IsBossBattle(battle)) return kBossTier;
+  return 1 + (battle - 1) % 10 / 3;
 }
 
-double FieldIncome(int allyLevel) {
-  double sum = 0;
-  for (int level = std::max(1, allyLevel - 3); level <= allyLevel; ++level) sum += 4 * RawIncome(level);
-  return sum;
+double EnemyPowerRatio(int tier) {
+  return kEnemyPowerByTier[static_cast<size_t>(std::clamp(tier, 0, kBossTier))];
+}
+
+int EnemyEntry(int battle, int allyLevel, int entryCount) {
+  const int entry = (std::clamp(allyLevel, 1, kAllyLevelCount) - 1) * kEnemyTierCount + EnemyTier(battle) + 1;
+  return std::clamp(entry, 1, std::max(1, entryCount));
+}
+
+int EnemyAllyLevel(int entry) {
+  return (entry - 1) / kEnemyTierCount + 1;
+}
+
+int EnemyEntryTier(int entry) {
+  return (entry - 1) % kEnemyTierCount;
 }
 
 FighterTables GenerateFighterTables() {
-  static_assert(kEnemyBattleCount <= kAllyLevelCount * kBattlesPerAllyLevel,
-                "battles beyond the last ally level");
   FighterTables tables;
   for (int level = 1; level <= kAllyLevelCount; ++level) {
     AllyNew ally;
@@ -497,28 +502,26 @@ FighterTables GenerateFighterTables() {
     tables.allies.push_back(std::move(ally));
   }
   int regular = 0;
-  for (int battle = 1; battle <= kEnemyBattleCount; ++battle) {
-    int allyLevel = BattleAllyLevel(battle);
-    int place = (battle - 1) % kBattlesPerAllyLevel;
-    bool boss = IsBossBattle(battle);
-    double strength = std::sqrt(EnemyPowerRatio(battle));
-    double hpShare = boss ? 1.1 : kEnemyHpShare[battle % kEnemyHpShare.size()];
+  for (int entry = 1; entry <= kEnemyEntryCount; ++entry) {
+    const int allyLevel = EnemyAllyLevel(entry);
+    const int tier = EnemyEntryTier(entry);
+    const bool boss = tier == kBossTier;
+    const double strength = std::sqrt(EnemyPowerRatio(tier));
+    const double hpShare = boss ? 1.1 : kEnemyHpShare[static_cast<size_t>(entry) % kEnemyHpShare.size()];
     EnemyNew enemy;
     if (boss) {
-      enemy.name = kBossNames[battle / 10 - 1];
+      const size_t n = static_cast<size_t>(allyLevel - 1);
+      enemy.name = std::string(kBossTitles[n % kBossTitles.size()]) + " " + kBossNames[n % kBossNames.size()];
     } else {
-      enemy.name = std::string(kEnemyPlaces[regular % kEnemyPlaces.size()]) + " " +
-                   kEnemyKinds[regular % kEnemyKinds.size()];
-      ++regular;
+      const size_t n = static_cast<size_t>(regular++);
+      enemy.name = std::string(kEnemyPlaces[n % kEnemyPlaces.size()]) + " " + kEnemyKinds[n % kEnemyKinds.size()];
     }
     enemy.hp = RoundStat(RawStat(kHpBase, allyLevel) * strength * hpShare);
     enemy.atk = RoundStat(RawStat(kAtkBase, allyLevel) * strength / hpShare);
-    enemy.model = Key("enemy", battle, 3);
-    enemy.level = battle;
-    enemy.look = EnemyLook(battle);
-    double reward =
-        kRewardSeconds * FieldIncome(allyLevel) * (boss ? kBossRewardFactor : 1 + kRewardPerPlace * place);
-    enemy.reward = static_cast<float>(RoundSig3(std::max(reward, kRewardFloor)));
+    enemy.model = Key("enemy", entry, 3);
+    enemy.level = entry;
+    enemy.look = EnemyLook(entry);
+    enemy.reward = static_cast<float>(RoundSig3(std::max(kRewardSeconds * RawIncome(allyLevel), kRewardFloor)));
     enemy.iamge = enemy.model;
     tables.enemies.push_back(std::move(enemy));
   }

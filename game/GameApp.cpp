@@ -90,6 +90,7 @@ const SettingRule kSettingRules[] = {
     {"render.fastShaders", SettingKind::Number, -1, 1},
     {"render.meshDetail", SettingKind::Number, 0, 1},
     {"upgrades.videoCooldownSeconds", SettingKind::Number, 0, 86400},
+    {"offers.freeCoinsCooldownSeconds", SettingKind::Number, 0, 86400},
 };
 
 std::string RangeText(double low, double high) {

@@ -188,7 +188,7 @@ GetCoinButtonNew& BuildFreeCoins(const Parts& p) {
   freeCoins.newReward = p.newReward;
   Line(button.Object(), "Title", "FREE", 34.f, {0.f, 34.f});
   freeCoins.amountText = &Line(button.Object(), "Amount", "", 30.f, {0.f, -2.f});
-  Line(button.Object(), "Offer", "AD", 24.f, {0.f, -38.f});
+  freeCoins.offerText = &Line(button.Object(), "Offer", "AD", 24.f, {0.f, -38.f});
   return freeCoins;
 }
 

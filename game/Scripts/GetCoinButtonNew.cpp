@@ -2,19 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "GameValuesNew.h"
 #include "MonsterNew.h"
 #include "NewRewardNew.h"
 #include "UpgradeButtonBase.h"
 #include "scene/SceneObject.h"
+#include "app/Settings.h"
 #include "scene/World.h"
+#include "store/Store.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 
 void GetCoinButtonNew::OnCreated() {
   if (!button) button = Object().Get<eng::UiButton>();
+  if (!image) image = Object().Get<eng::UiImage>();
   if (button) button->onClick.AddListener([this] { OnClick(); });
+}
+
+float GetCoinButtonNew::CooldownSeconds(eng::World& world) {
+  float seconds = kDefaultCooldown;
+  if (const eng::Settings* settings = world.GetService<eng::Settings>())
+    seconds = settings->GetFloat("offers.freeCoinsCooldownSeconds", kDefaultCooldown);
+  return std::isfinite(seconds) && seconds >= 0.f ? seconds : kDefaultCooldown;
+}
+
+float GetCoinButtonNew::CooldownLeft(eng::World& world) {
+  const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
+  if (!values || !world.HasStore() || !world.GetStore().HasKey(kLastVideoKey)) return 0.f;
+  const float since = values->playTime - world.GetStore().GetFloat(kLastVideoKey, 0.f);
+  // A play time behind the record (a reset record) frees the offer rather than locking it.
+  if (!std::isfinite(since) || since < 0.f) return 0.f;
+  return std::max(CooldownSeconds(world) - since, 0.f);
 }
 
 double GetCoinButtonNew::Amount() const {
@@ -27,6 +47,17 @@ double GetCoinButtonNew::Amount() const {
 }
 
 void GetCoinButtonNew::OnFrame() {
+  // Rounded up, so the wait reads 0:01 until the offer is back; the label is made again once a second.
+  const float wait = CooldownLeft(GetWorld());
+  if (const int s = static_cast<int>(std::ceil(wait)); s != offerSeconds_) {
+    offerSeconds_ = s;
+    if (offerText) {
+      char text[24];
+      std::snprintf(text, sizeof text, "in %d:%02d", s / 60, s % 60);
+      offerText->text = s > 0 ? text : "AD";
+    }
+    if (image) image->colour = s > 0 ? restingColour : normalColour;
+  }
   if (!amountText) return;
   // The sum is taken again only when a fighter's income changed or the fighters on the field may have.
   const eng::World& world = GetWorld();
@@ -43,7 +74,13 @@ void GetCoinButtonNew::OnFrame() {
 }
 
 bool GetCoinButtonNew::OnClick() {
+  if (CooldownLeft(GetWorld()) > 0.f) return false;  // the button shows the wait
   const bool shown = ShowRewardedVideo(*this, [this] {
+    eng::World& world = GetWorld();
+    // Checked again: a second press may have started another video meanwhile.
+    if (CooldownLeft(world) > 0.f) return;
+    if (world.HasStore() && GameValuesNew::values)
+      world.GetStore().SetFloat(kLastVideoKey, GameValuesNew::values->playTime);
     const double amount = Amount();
     if (newReward)
       newReward->AddReward(amount);

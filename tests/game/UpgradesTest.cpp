@@ -125,6 +125,7 @@ TEST_F(Upgrades, NoVideoToShowAnnouncesAdFailAndChangesNothing) {
   // Use the loaded video up first, so none is ready.
   On<GetCoinButtonNew>("FreeCoins").OnClick();
   WatchVideo();
+  world->GetStore().DeleteKey(GetCoinButtonNew::kLastVideoKey);  // the offer rests otherwise
   ASSERT_FALSE(AdsManager::instance->CanShowRewardAd(0));
   GameValuesNew& v = Values();
   v.gold = 0;
@@ -219,6 +220,36 @@ TEST_F(Upgrades, FreeCoinsPayTwoMinutesOfIncomeForAVideo) {
   // The video pays; the income loop adds its own ticks meanwhile.
   EXPECT_GE(Values().gold, amount);
   EXPECT_LT(Values().gold, amount + 16 * Collection().Ally(5).income * 10);
+}
+
+TEST_F(Upgrades, FreeCoinsRestAfterAPaidVideoAndSayHowLong) {
+  auto& coins = On<GetCoinButtonNew>("FreeCoins");
+  ASSERT_NE(coins.offerText, nullptr);
+  Step(1);
+  EXPECT_EQ(coins.offerText->text, "AD");
+  EXPECT_EQ(GetCoinButtonNew::CooldownSeconds(*world), 300.f);  // the setting's value
+  Click("FreeCoins");
+  WatchVideo();
+  const float left = GetCoinButtonNew::CooldownLeft(*world);
+  EXPECT_GT(left, 290.f);  // five minutes, less the video's own length
+  EXPECT_EQ(coins.offerText->text.rfind("in 4:5", 0), 0u) << coins.offerText->text;
+  EXPECT_EQ(coins.image->colour, coins.restingColour);
+  // Meanwhile a tap starts no video and pays nothing.
+  const double gold = Values().gold;
+  EXPECT_FALSE(coins.OnClick());
+  EXPECT_FALSE(AdsManager::instance->RewardAdShowing(0));
+  EXPECT_EQ(NoticesShown(), 0);  // not a failed video: the button gives the reason
+  EXPECT_LT(Values().gold, gold + 3 * 22.0 * 2 + 1);  // the income tick at most
+  // Back once the play time has passed; a record behind the play time frees it too.
+  Values().playTime += left;
+  Step(1);
+  EXPECT_EQ(coins.offerText->text, "AD");
+  EXPECT_EQ(coins.image->colour, coins.normalColour);
+  world->GetStore().SetFloat(GetCoinButtonNew::kLastVideoKey, Values().playTime + 100.f);
+  EXPECT_EQ(GetCoinButtonNew::CooldownLeft(*world), 0.f);
+  if (auto* levelUp = world->FindAnyState("LevelUpScreen"); levelUp && levelUp->ActiveInHierarchy())
+    Click("LevelUpCollect");
+  EXPECT_TRUE(coins.OnClick());
 }
 
 TEST_F(Upgrades, ProgressBarFillsToTheNextSpawnAndRestartsOnEachSpawn) {

@@ -75,13 +75,16 @@ eng::SceneObject& Screen(eng::SceneObject& canvas, const char* name, const char*
   return panel;
 }
 
-void CloseButton(eng::SceneObject& panel, const char* name, UiManagerMainNew& ui) {
-  Button(
+eng::UiButton& CloseButton(eng::SceneObject& panel, const char* name) {
+  return Button(
       panel, name,
       At(eng::anchor::kTopRight, {-(layout::kEdge + kTitleHeight * 0.5f), -(kTitleTop + kTitleHeight * 0.5f)},
          {kTitleHeight, kTitleHeight}),
-      kRed, "\u2715", 60.f, "Label", kWheelButtonCorner)  // a cross
-      .onClick.AddListener([&ui] { ui.Close(); });
+      kRed, "\u2715", 60.f, "Label", kWheelButtonCorner);  // a cross
+}
+
+void CloseButton(eng::SceneObject& panel, const char* name, UiManagerMainNew& ui) {
+  CloseButton(panel, name).onClick.AddListener([&ui] { ui.Close(); });
 }
 
 SpinRewardNew& BuildWheel(eng::SceneObject& panel, FortuneWheelManagerNew& wheel) {
@@ -259,6 +262,24 @@ void BuildSpeedBag(eng::World& world, eng::SceneObject& panel, UiManagerMainNew&
       .onClick.AddListener([&ui] { ui.Close(); });
   result.SetActive(false);
   game.resultPanel = &result;
+
+  // The question the X asks mid-round: over the whole panel, so the bag takes no taps meanwhile.
+  auto& leave = Panel(panel, "SpeedBagLeave", Fill(), kDim).Object();
+  auto& box = Panel(leave, "SpeedBagLeaveBox", At(eng::anchor::kCentre, {0.f, 0.f}, {860.f, 600.f}),
+                    {0.16f, 0.18f, 0.28f, 1.f}, kDialogCorner)
+                  .Object();
+  Label(box, "SpeedBagLeaveQuestion", "Leave the round?", {70.f, kWhite},
+        Pinned(eng::anchor::kTop, {0.f, -50.f}, {800.f, 120.f}));
+  game.leaveText = &Label(box, "SpeedBagLeaveText", "", {44.f, kGold},
+                          Pinned(eng::anchor::kCentre, {0.f, 30.f}, {800.f, 140.f}));
+  Button(box, "SpeedBagLeaveButton", Pinned(eng::anchor::kBottom, {-200.f, 60.f}, {340.f, 130.f}), kRed,
+         "LEAVE", 52.f)
+      .onClick.AddListener([&game] { game.Leave(); });
+  Button(box, "SpeedBagPlayOnButton", Pinned(eng::anchor::kBottom, {200.f, 60.f}, {340.f, 130.f}), kGreen,
+         "PLAY ON", 52.f)
+      .onClick.AddListener([&game] { game.PlayOn(); });
+  leave.SetActive(false);
+  game.leavePanel = &leave;
 }
 
 }  // namespace
@@ -300,7 +321,8 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
 
   auto& miniPanel = Screen(root, "MiniGamePanel", "SPEED BAG");
   BuildSpeedBag(world, miniPanel, ui);
-  CloseButton(miniPanel, "MiniGameCloseButton", ui);
+  SpeedBagNew* speedBag = miniPanel.Get<SpeedBagNew>();
+  CloseButton(miniPanel, "MiniGameCloseButton").onClick.AddListener([speedBag] { speedBag->AskToLeave(); });
   ui.miniGamePanel = &miniPanel;
 
   wheelPanel.SetActive(false);
@@ -321,7 +343,12 @@ void BuildWheelAndCollection(eng::World& world, SceneRefs& refs) {
         })
         .Raises(canvas);
     screens->Register("Collection", &collectionPanel).OnBack(close).Raises(canvas);
-    screens->Register("MiniGame", &miniPanel).OnBack(close).Raises(canvas);
+    screens->Register("MiniGame", &miniPanel)
+        .OnBack([speedBag] {
+          speedBag->Back();
+          return true;
+        })
+        .Raises(canvas);
   }
 }
 

@@ -55,12 +55,13 @@ void SpeedBagNew::Start() {
   paid_ = 0.0;
   popTime_ = feedbackTime_ = 1.f;
   if (resultPanel) resultPanel->SetActive(false);
+  if (leavePanel) leavePanel->SetActive(false);
   Feedback("Get ready!");
   Show();
 }
 
 void SpeedBagNew::Tap() {
-  if (phase_ != Phase::Playing) return;
+  if (phase_ != Phase::Playing || Asking()) return;
   // The nearest beat; the round's first beat falls one beat in.
   const int beat = static_cast<int>(std::lround(time_ / kBeatSeconds));
   const float offset = time_ - static_cast<float>(beat) * kBeatSeconds;
@@ -81,8 +82,43 @@ void SpeedBagNew::Tap() {
 }
 
 void SpeedBagNew::Abandon() {
+  if (leavePanel) leavePanel->SetActive(false);
   if (phase_ == Phase::Result) return;
   phase_ = Phase::Result;  // nothing paid; the next opening starts a new round
+}
+
+bool SpeedBagNew::Asking() const {
+  return leavePanel && leavePanel->ActiveSelf();
+}
+
+void SpeedBagNew::AskToLeave() {
+  if (phase_ == Phase::Result || !leavePanel) {
+    if (phase_ != Phase::Result) Finish();  // no question to ask: leaving still pays and uses the round
+    if (manager) manager->Close();
+    return;
+  }
+  if (leaveText)
+    leaveText->text = "Score " + std::to_string(score_) + ": +" +
+                      GameValuesNew::FormatNumber(Payment(score_, FieldIncome())) +
+                      " gold\nand the round is used";
+  leavePanel->SetActive(true);
+}
+
+void SpeedBagNew::Leave() {
+  if (leavePanel) leavePanel->SetActive(false);
+  if (phase_ != Phase::Result) Finish();
+  if (manager) manager->Close();
+}
+
+void SpeedBagNew::PlayOn() {
+  if (leavePanel) leavePanel->SetActive(false);
+}
+
+void SpeedBagNew::Back() {
+  if (Asking())
+    PlayOn();
+  else
+    AskToLeave();
 }
 
 double SpeedBagNew::FieldIncome() const {
@@ -116,7 +152,7 @@ void SpeedBagNew::OnFrame() {
   const float dt = GetWorld().GetTime().deltaTime;
   popTime_ += dt;
   feedbackTime_ += dt;
-  if (phase_ != Phase::Result) {
+  if (phase_ != Phase::Result && !Asking()) {  // the round waits while the question shows
     time_ += dt;
     if (phase_ == Phase::Ready && time_ >= 0.f) {
       phase_ = Phase::Playing;

@@ -6,7 +6,9 @@
 // tenth hit in a row adds kStreakBonus. The round lasts kRoundSeconds after a short "Get ready!".
 // At its end the score is paid in gold, once, scaled to the field's income (kSecondsPerPoint
 // seconds of it per point), the result shows, and the mini-game locks again: its countdown starts
-// over. Closing the screen mid-round pays nothing and keeps the mini-game unlocked.
+// over. Leaving mid-round (the X or the back key) asks "Leave the round?" first, the round waiting
+// meanwhile; leaving pays what was scored so far and uses the round just the same. A screen hidden
+// any other way mid-round pays nothing and keeps the mini-game unlocked.
 #include <memory>
 #include <string>
 
@@ -42,6 +44,8 @@ class SpeedBagNew : public eng::Behaviour {
   eng::SceneObject* ring = nullptr;  // closes in on the bag once a beat
   eng::SceneObject* resultPanel = nullptr;
   eng::UiText* resultText = nullptr;
+  eng::SceneObject* leavePanel = nullptr;  // "Leave the round?" with LEAVE and PLAY ON
+  eng::UiText* leaveText = nullptr;        // on it: what leaving pays
   eng::AudioSource* audioSource = nullptr;
 
   // Points for a tap `offset` seconds from the nearest beat.
@@ -53,6 +57,15 @@ class SpeedBagNew : public eng::Behaviour {
   void Tap();
   // Ends the round now (the screen closes): nothing is paid.
   void Abandon();
+  // The X: during a round asks first (the round waits), after it closes the screen.
+  void AskToLeave();
+  // Pays the score so far, uses the round and closes the screen.
+  void Leave();
+  // Back to the round from the question.
+  void PlayOn();
+  // The back key: answers the question with PLAY ON, else as the X.
+  void Back();
+  bool Asking() const;
 
   Phase GetPhase() const { return phase_; }
   int Score() const { return score_; }

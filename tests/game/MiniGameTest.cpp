@@ -5,6 +5,7 @@
 
 #include "MiniGameButtonNew.h"
 #include "MonsterNew.h"
+#include "ScreenOwner.h"
 #include "SpeedBagNew.h"
 #include "UiManagerMainNew.h"
 #include "game/FortuneWheelFixture.h"
@@ -35,17 +36,17 @@ TEST_F(MiniGameTest, CountdownSurvivesRestartAndUnlocksAtZero) {
   RunUntil(world->GetTime().realTime + 0.1f);
   EXPECT_EQ(Store().GetInt("unlock1"), 1);
   EXPECT_EQ(ButtonText(), "MINI-GAME\nPLAY!");
-  Click("MiniGameButton");
-  EXPECT_NE(world->Find("MiniGamePanel"), nullptr);
-  EXPECT_FALSE(Values().draggable);
-  Click("MiniGameCloseButton");
-  EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
-  EXPECT_TRUE(Values().draggable);
-
   // Killed before any save of the record: the unlock is already in the store.
   Relaunch(false);
   EXPECT_TRUE(UiManagerMainNew::instance->IsUnlocked(1));
   EXPECT_EQ(ButtonText(), "MINI-GAME\nPLAY!");
+  Click("MiniGameButton");
+  EXPECT_NE(world->Find("MiniGamePanel"), nullptr);
+  EXPECT_FALSE(Values().draggable);
+  Click("MiniGameCloseButton");
+  Click("SpeedBagLeaveButton");
+  EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
+  EXPECT_TRUE(Values().draggable);
 }
 
 TEST(MiniGameCountdown, ReadsWholeSecondsRoundedUp) {
@@ -163,18 +164,53 @@ TEST_F(SpeedBagRound, ScoresTapsInRhythmAndPaysOnceAtTheEnd) {
   EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
 }
 
-TEST_F(SpeedBagRound, ClosingMidRoundPaysNothingAndKeepsItUnlocked) {
+// The X mid-round asks first and the round waits; leaving pays the score so far and uses the round,
+// so a bad round is no free retry. The back key asks too, and answers the question with PLAY ON.
+TEST_F(SpeedBagRound, LeavingMidRoundAsksFirstThenPaysTheScoreAndUsesTheRound) {
   RunTo(SpeedBagNew::kBeatSeconds - 1.f / 128.f);
   TapBag();
   EXPECT_EQ(game->Score(), 3);
   Click("MiniGameCloseButton");
-  Step(64 * 20);
-  EXPECT_EQ(game->Paid(), 0.0);
-  EXPECT_TRUE(UiManagerMainNew::instance->IsUnlocked(1));
-  Click("MiniGameButton");  // a fresh round
-  game = world->Find("MiniGamePanel")->Get<SpeedBagNew>();
-  EXPECT_EQ(game->GetPhase(), SpeedBagNew::Phase::Ready);
-  EXPECT_EQ(game->Score(), 0);
+  ASSERT_TRUE(game->Asking());
+  EXPECT_TRUE(world->Find("SpeedBagLeaveQuestion")->ActiveInHierarchy());
+  EXPECT_EQ(world->Find("SpeedBagLeaveQuestion")->Get<eng::UiText>()->text, "Leave the round?");
+  const float waiting = game->RoundTime();
+  Step(64 * 20);  // longer than a round: it waits
+  EXPECT_EQ(game->RoundTime(), waiting);
+  EXPECT_EQ(game->GetPhase(), SpeedBagNew::Phase::Playing);
+  game->Tap();  // the bag takes no taps meanwhile
+  EXPECT_EQ(game->Score(), 3);
+  Click("SpeedBagPlayOnButton");
+  EXPECT_FALSE(game->Asking());
+  Step(4);
+  EXPECT_GT(game->RoundTime(), waiting);
+  ScreenOwner* screens = ScreenOwner::In(*world);
+  ASSERT_NE(screens, nullptr);
+  EXPECT_TRUE(screens->Back());
+  EXPECT_TRUE(game->Asking());
+  EXPECT_TRUE(screens->Back());
+  EXPECT_FALSE(game->Asking());
+  EXPECT_NE(world->Find("MiniGamePanel"), nullptr);
+
+  const double before = Values().gold;
+  Click("MiniGameCloseButton");
+  double income = 0;
+  for (auto* obj : world->FindAllWithTag("Monster")) income += obj->Get<MonsterNew>()->income;
+  Click("SpeedBagLeaveButton");
+  EXPECT_EQ(game->Paid(), SpeedBagNew::Payment(3, income));
+  EXPECT_GE(Values().gold - before, game->Paid());
+  EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
+  EXPECT_FALSE(UiManagerMainNew::instance->IsUnlocked(1));
+  EXPECT_NEAR(Values().timeToMiniGame, SpeedBagNew::kNextCountdown, 0.1f);
+  Click("MiniGameButton");  // locked: no second round
+  EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
+}
+
+TEST_F(SpeedBagRound, AfterTheRoundTheXClosesWithoutAsking) {
+  RunTo(SpeedBagNew::kRoundSeconds + 0.1f);
+  ASSERT_EQ(game->GetPhase(), SpeedBagNew::Phase::Result);
+  Click("MiniGameCloseButton");
+  EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 
 namespace {
 
-// A level-12 fighter on the field (and no time away: the login is in the future) wins the first battle inside
-// 9 s: open it, start the fight, tap 16 times a second.
+// A level-12 fighter on the field (and no time away: the login is in the future) wins the first battle (a
+// teaching opponent made for its level) inside 14 s: open it, start the fight, tap 16 times a second.
 std::string BattleScript() {
   std::ostringstream s;
   s << "0.5 click BattleButton\n1 click AttackButton\n";
-  for (int i = 0; i < 7 * 16; ++i) s << 1.5 + i * 0.0625 << " click TapTap\n";
+  for (int i = 0; i < 12 * 16; ++i) s << 1.5 + i * 0.0625 << " click TapTap\n";
   return s.str();
 }
 
@@ -34,7 +34,7 @@ nlohmann::json RunState(const std::string& mode, const test::TempDir& dir, const
       test::RunBrawlyard("save import " + (dir.path / "record.json").string() + " --data-dir " + data);
   if (imported.code != 0) return {{"error", imported.output}};
   const std::string out = (dir.path / (name + ".json")).string();
-  const test::ExeResult r = test::RunBrawlyard(mode + " --seconds 9 --size 270x480 --script " +
+  const test::ExeResult r = test::RunBrawlyard(mode + " --seconds 14 --size 270x480 --script " +
                                                (dir.path / "battle.script").string() + " --data-dir " + data +
                                                " --state-out " + out);
   if (r.code != 0) return {{"error", r.output}};

@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 #include "BattleState.h"
+#include "Scripts/Classes/FighterTables.h"
 #include "TurnOffTool.h"
 #include "anim/Animator.h"
 #include "render/Camera.h"
@@ -16,9 +17,11 @@ TEST_F(BattleField, BattleSetsUpBothFightersFromTheTables) {
   OpenBattle();
   EXPECT_TRUE(ui->ActiveSelf());
   EXPECT_TRUE(bf->battleOn);
-  EXPECT_EQ(bf->enemy, collection->enemies[1]);
+  // The opponent of battle 2 made for the strongest fighter.
+  EXPECT_EQ(bf->enemy, collection->EnemyOfBattle(2));
+  EXPECT_EQ(bf->enemy, collection->Enemy(EnemyEntry(2, collection->highestMonsterLevel)));
   EXPECT_EQ(bf->ally, *collection->strongestMonster);
-  EXPECT_EQ(bf->enemyHp, static_cast<float>(collection->enemies[1].hp));
+  EXPECT_EQ(bf->enemyHp, static_cast<float>(bf->enemy.hp));
   EXPECT_EQ(bf->maxAlly, static_cast<float>(bf->ally.hp));
   ASSERT_NE(bf->Model(0), nullptr);
   ASSERT_NE(bf->Model(1), nullptr);
@@ -197,12 +200,11 @@ TEST_F(BattleField, ChargingGrowsWithEveryAttackAndStopsAtTheEnd) {
   EXPECT_EQ(bf->playerStrength, 0.f);
 }
 
-TEST_F(BattleField, CurrentBattleIsKeptWithinTheEnemyList) {
-  const int last = static_cast<int>(collection->enemies.size());
-  values->currentBattle = last + 5;
+TEST_F(BattleField, CurrentBattleIsKeptWithinItsRange) {
+  values->currentBattle = kLastBattle + 5;
   OpenBattle();
-  EXPECT_EQ(values->currentBattle, last);
-  EXPECT_EQ(bf->enemy, collection->enemies.back());
+  EXPECT_EQ(values->currentBattle, kLastBattle);
+  EXPECT_EQ(bf->enemy, collection->EnemyOfBattle(kLastBattle));
   values->currentBattle = 0;
   battleButton->OnClick();
   EXPECT_EQ(values->currentBattle, 1);

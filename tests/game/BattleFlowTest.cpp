@@ -7,6 +7,8 @@
 #include "BattleFixture.h"
 #include "EnemyMovementNew.h"
 #include "RotateBattleCamNew.h"
+#include "Scripts/Classes/FighterTables.h"
+#include "WinScreenNew.h"
 #include "Scenes/AdsScene.h"
 #include "ads/LocalAdNetwork.h"
 
@@ -121,7 +123,8 @@ TEST_F(BattleFlow, HitPointTextsAndBars) {
 TEST_F(BattleFlow, WinScreenPaysAndStartsTheNextBattle) {
   OpenBattle();
   values->gold = 0;
-  const double reward = collection->enemies[0].reward;
+  bf->winStreak = 1;
+  const double reward = WinReward(bf->enemy.reward, FieldIncomePerSecond(*world), 1);
   Announce(win, GameActionNew::WinBattle);
   RunFor(1.4f);
   EXPECT_FALSE(win->Object().Child(0)->ActiveSelf());
@@ -131,7 +134,7 @@ TEST_F(BattleFlow, WinScreenPaysAndStartsTheNextBattle) {
   win->GetCoin();
   EXPECT_EQ(values->gold, reward);
   EXPECT_EQ(values->currentBattle, 2);
-  EXPECT_EQ(bf->enemy, collection->enemies[1]) << "the Battle event set up the next enemy";
+  EXPECT_EQ(bf->enemy, collection->EnemyOfBattle(2)) << "the Battle event set up the next enemy";
   EXPECT_FALSE(win->Object().Child(0)->ActiveSelf());
   EXPECT_EQ(bf->adsPressed, 1);
   win->GetCoin();  // collected already
@@ -140,13 +143,12 @@ TEST_F(BattleFlow, WinScreenPaysAndStartsTheNextBattle) {
 }
 
 TEST_F(BattleFlow, LastBattleIsFoughtAgain) {
-  const int last = static_cast<int>(collection->enemies.size());
-  values->currentBattle = last;
+  values->currentBattle = kLastBattle;
   OpenBattle();
   Announce(win, GameActionNew::WinBattle);
   win->GetCoin();
-  EXPECT_EQ(values->currentBattle, last);
-  EXPECT_EQ(bf->enemy, collection->enemies.back());
+  EXPECT_EQ(values->currentBattle, kLastBattle);
+  EXPECT_EQ(bf->enemy, collection->EnemyOfBattle(kLastBattle));
 }
 
 TEST_F(BattleFlow, LoseScreenOffersTheConsolationAndGoesBack) {

@@ -318,7 +318,7 @@ TEST_F(GameValues, RecordOutsideTheTablesIsKeptWithin) {
   r.speedLevel = -5;
   r.monsterLevel = 1000;
   r.level = 0;
-  r.currentBattle = 100000;
+  r.currentBattle = 2'000'000;
   r.highestMonsterLevel = 999;
   r.monstersOnField[3] = 77;
   r.monstersOnField[4] = -2;
@@ -329,7 +329,7 @@ TEST_F(GameValues, RecordOutsideTheTablesIsKeptWithin) {
   EXPECT_EQ(values->speedLevel, 1);
   EXPECT_EQ(values->monsterLevel, collections.AllyLevelCount());
   EXPECT_EQ(values->level, 1);
-  EXPECT_EQ(values->currentBattle, collections.EnemyCount());
+  EXPECT_EQ(values->currentBattle, kLastBattle);
   EXPECT_EQ(collections.highestMonsterLevel, collections.AllyLevelCount());
   EXPECT_EQ(values->gameData->monstersOnField[3], collections.AllyLevelCount());
   EXPECT_EQ(values->gameData->monstersOnField[4], 0);  // an empty platform

@@ -84,14 +84,23 @@ TEST(FighterTables, GeneratedTablesHoldTheDesign) {
     EXPECT_GE(ally.look.accessories.size(), previous.look.accessories.size());
   }
 
+  ASSERT_EQ(tables.enemies.size(), size_t(kEnemyEntryCount));
   for (const EnemyNew& enemy : tables.enemies) {
-    // The last battle has no neighbour after it.
-    if (!IsBossBattle(enemy.level) || enemy.level >= static_cast<int>(tables.enemies.size())) continue;
     SCOPED_TRACE(enemy.name);
-    const EnemyNew &before = tables.enemies[enemy.level - 2], &after = tables.enemies[enemy.level];
-    EXPECT_GT(enemy.look.size, std::max(before.look.size, after.look.size));
-    EXPECT_GT(double(enemy.hp) * enemy.atk, double(before.hp) * before.atk);
-    EXPECT_GT(enemy.reward, std::max(before.reward, after.reward));
+    const int level = EnemyAllyLevel(enemy.level), tier = EnemyEntryTier(enemy.level);
+    // Each tier is stronger than the one before it; the boss looks the part.
+    if (tier > 0) {
+      const EnemyNew& before = tables.enemies[static_cast<size_t>(enemy.level - 2)];
+      EXPECT_GT(double(enemy.hp) * enemy.atk, double(before.hp) * before.atk);
+      if (tier == kEnemyTierCount - 1) {
+        EXPECT_GT(enemy.look.size, before.look.size);
+      }
+    }
+    // The least a win pays rises with the level it is made for.
+    if (level > 1) {
+      const EnemyNew& below = tables.enemies[static_cast<size_t>(enemy.level - 1 - kEnemyTierCount)];
+      EXPECT_GE(enemy.reward, below.reward);
+    }
   }
 }
 

@@ -111,7 +111,8 @@ void BattleFieldNew::GetMonsters() {
   if (battle < 1 || battle > kLastBattle) {
     const int kept = std::clamp(battle, 1, kLastBattle);
     GetWorld().GetLog().Warning("BattleField: currentBattle " + std::to_string(battle) + " is outside 1.." +
-                                std::to_string(kLastBattle) + ", battle " + std::to_string(kept) + " is fought");
+                                std::to_string(kLastBattle) + ", battle " + std::to_string(kept) +
+                                " is fought");
     battle = kept;
     if (gv) gv->currentBattle = kept;
   }

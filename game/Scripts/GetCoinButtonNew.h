@@ -28,7 +28,7 @@ class GetCoinButtonNew : public SubjectNew {
   eng::UiButton* button = nullptr;  // default: the one on this object
   eng::UiImage* image = nullptr;    // default: the one on this object; dimmed while the offer rests
   eng::UiText* amountText = nullptr;
-  eng::UiText* offerText = nullptr;  // "AD", or the time until the offer is back
+  eng::UiText* offerText = nullptr;   // "AD", or the time until the offer is back
   NewRewardNew* newReward = nullptr;  // none: gold is paid directly
   glm::vec4 normalColour{0.95f, 0.72f, 0.12f, 1.f};
   glm::vec4 restingColour{0.55f, 0.55f, 0.55f, 1.f};

@@ -1,7 +1,7 @@
 #pragma once
 // The consolation reward after a loss: a fifth of the dearest upgrade price, but never more than half
-// of what a first win against the same opponent pays, paid after a rewarded video (AdFail when none can be shown). Panel = child 0. Once paid, onPaid runs (the lose screen then
-// leads back to the playground).
+// of what a first win against the same opponent pays, paid after a rewarded video (AdFail when none can be
+// shown). Panel = child 0. Once paid, onPaid runs (the lose screen then leads back to the playground).
 #include <functional>
 
 #include "Observer/SubjectNew.h"

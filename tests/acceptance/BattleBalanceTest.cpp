@@ -165,7 +165,8 @@ TEST_P(LoseChoice, ConsolationForAVideoOrStraightBackBothLeadToTheField) {
     const float consolation = offer->reward;
     // Less than a first win against the same opponent with the same field.
     EXPECT_GT(consolation, 0.f);
-    EXPECT_LT(consolation, WinReward(BattleFieldNew::instance->enemy.reward, FieldIncomePerSecond(*world), 1));
+    EXPECT_LT(consolation,
+              WinReward(BattleFieldNew::instance->enemy.reward, FieldIncomePerSecond(*world), 1));
     const double before = v->gold;
     ASSERT_TRUE(Click(takeVideo ? "LoseRewardButton" : "LoseCollect"));
     Step(64 * 8);  // the video plays and pays; the coins fly

@@ -7,9 +7,9 @@
 #include "BattleFixture.h"
 #include "EnemyMovementNew.h"
 #include "RotateBattleCamNew.h"
+#include "Scenes/AdsScene.h"
 #include "Scripts/Classes/FighterTables.h"
 #include "WinScreenNew.h"
-#include "Scenes/AdsScene.h"
 #include "ads/LocalAdNetwork.h"
 
 namespace {

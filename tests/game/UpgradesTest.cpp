@@ -238,7 +238,7 @@ TEST_F(Upgrades, FreeCoinsRestAfterAPaidVideoAndSayHowLong) {
   const double gold = Values().gold;
   EXPECT_FALSE(coins.OnClick());
   EXPECT_FALSE(AdsManager::instance->RewardAdShowing(0));
-  EXPECT_EQ(NoticesShown(), 0);  // not a failed video: the button gives the reason
+  EXPECT_EQ(NoticesShown(), 0);                       // not a failed video: the button gives the reason
   EXPECT_LT(Values().gold, gold + 3 * 22.0 * 2 + 1);  // the income tick at most
   // Back once the play time has passed; a record behind the play time frees it too.
   Values().playTime += left;

@@ -279,7 +279,7 @@ void PrintBattles(const FighterTables& tables, int fights, bool detail) {
   // Win rates by tier (teaching, three regular, boss): min and mean per bonus.
   constexpr int kGroups = kEnemyTierCount;
   double minRate[kGroups][3], sumRate[kGroups][3], below[kGroups] = {}, above[kGroups] = {},
-      seconds[kGroups] = {};
+                                                   seconds[kGroups] = {};
   int count[kGroups] = {};
   for (auto& row : minRate) std::fill(row, row + 3, 1.0);
   for (auto& row : sumRate) std::fill(row, row + 3, 0.0);

@@ -68,13 +68,13 @@ constexpr std::array<const char*, kAllyLevelCount> kAllyNames = {
 
 // Regular opponents are "<place> <kind>"; 16 and 13 are coprime, so the first 208 names are all different.
 constexpr std::array<const char*, 16> kEnemyPlaces = {
-    "Alley", "Dockyard", "Rusty", "Grim",  "Sly",     "Rowdy",  "Shady",  "Crooked",
-    "Scrapyard", "Brick", "Midnight", "Harbour", "Railway", "Foggy", "Backstreet", "Warehouse"};
+    "Alley",     "Dockyard", "Rusty",    "Grim",    "Sly",     "Rowdy", "Shady",      "Crooked",
+    "Scrapyard", "Brick",    "Midnight", "Harbour", "Railway", "Foggy", "Backstreet", "Warehouse"};
 constexpr std::array<const char*, 13> kEnemyKinds = {"Brawler",  "Bruiser",  "Slugger",  "Scrapper", "Thug",
                                                      "Knuckles", "Basher",   "Goon",     "Mauler",   "Pug",
                                                      "Crusher",  "Hooligan", "Roughneck"};
 // Bosses are "<title> <name>"; 8 and 5 are coprime, so the first 40 are all different.
-constexpr std::array<const char*, 8> kBossTitles = {"Baron", "Madame", "Count",   "Lord",
+constexpr std::array<const char*, 8> kBossTitles = {"Baron", "Madame",  "Count",   "Lord",
                                                     "Duke",  "Empress", "Warlord", "Yardmaster"};
 constexpr std::array<const char*, 5> kBossNames = {"Bonecrack", "Haymaker", "Lockjaw", "Anvil", "Knockout"};
 static_assert(kAllyLevelCount * (kEnemyTierCount - 1) <= 16 * 13, "regular enemy names would repeat");
@@ -514,14 +514,16 @@ FighterTables GenerateFighterTables() {
       enemy.name = std::string(kBossTitles[n % kBossTitles.size()]) + " " + kBossNames[n % kBossNames.size()];
     } else {
       const size_t n = static_cast<size_t>(regular++);
-      enemy.name = std::string(kEnemyPlaces[n % kEnemyPlaces.size()]) + " " + kEnemyKinds[n % kEnemyKinds.size()];
+      enemy.name =
+          std::string(kEnemyPlaces[n % kEnemyPlaces.size()]) + " " + kEnemyKinds[n % kEnemyKinds.size()];
     }
     enemy.hp = RoundStat(RawStat(kHpBase, allyLevel) * strength * hpShare);
     enemy.atk = RoundStat(RawStat(kAtkBase, allyLevel) * strength / hpShare);
     enemy.model = Key("enemy", entry, 3);
     enemy.level = entry;
     enemy.look = EnemyLook(entry);
-    enemy.reward = static_cast<float>(RoundSig3(std::max(kRewardSeconds * RawIncome(allyLevel), kRewardFloor)));
+    enemy.reward =
+        static_cast<float>(RoundSig3(std::max(kRewardSeconds * RawIncome(allyLevel), kRewardFloor)));
     enemy.iamge = enemy.model;
     tables.enemies.push_back(std::move(enemy));
   }

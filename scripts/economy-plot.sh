@@ -37,12 +37,12 @@ set title "Highest fighter level by minute"
 set xlabel "minute of play"
 set ylabel "level"
 set xrange [0:${MINUTES}]
-set yrange [0:45]
+set yrange [0:65]
 plot "docs/economy-minutes.csv" every ::1 using 2:(\$1==1 ? \$3 : 1/0) with lines lw 3 lc rgb "#d04020" title "with every video", \
      "" every ::1 using 2:(\$1==0 ? \$3 : 1/0) with lines lw 3 lc rgb "#2050c0" title "without videos", \
-     [2:40] 2 + (x - 2) / 2.0 with lines dt 2 lw 2 lc rgb "#888888" title "aim: a level every 1-2 min", \
-     [2:40] 2 + (x - 2) with lines dt 2 lw 2 lc rgb "#888888" notitle, \
-     40 with lines dt 3 lw 2 lc rgb "#000000" title "last level of the table"
+     [2:25] 2 + (x - 2) / 2.0 with lines dt 2 lw 2 lc rgb "#888888" title "aim: a level every 1-2 min to 25:00", \
+     [2:25] 2 + (x - 2) with lines dt 2 lw 2 lc rgb "#888888" notitle, \
+     60 with lines dt 3 lw 2 lc rgb "#000000" title "last level of the table: not before 2 hours"
 
 # 2. Each battle fought twice: without a tap, then tapping 7 times a second. The aim: from the 3rd on,
 #    lost without taps and won with them; the first two won by watching.

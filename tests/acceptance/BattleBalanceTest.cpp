@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, BattleOutcome,
                              Case{9, 4, 0, L}, Case{9, 4, 6, W}, Case{29, 33, 0, L}, Case{29, 33, 6, W},
                              // ... and the bosses, at 6 and at 8 taps a second.
                              Case{10, 2, 0, L}, Case{10, 2, 6, W}, Case{40, 12, 6, W}, Case{40, 12, 8, W},
-                             Case{90, 40, 0, L}, Case{90, 40, 6, W},
+                             Case{90, 60, 0, L}, Case{90, 60, 6, W},
                              // Beyond the last fighter level the last one's opponents are met.
-                             Case{17, 55, 0, L}, Case{17, 55, 7, W}));
+                             Case{17, 75, 0, L}, Case{17, 75, 7, W}));
 
 // The opponent a battle meets: its tier by the battle's place in its ten, made for the strongest level.
 TEST(EnemyEntries, FollowTheStrongestFighterAndRiseWithinEachTen) {
@@ -102,7 +102,7 @@ TEST(EnemyEntries, FollowTheStrongestFighterAndRiseWithinEachTen) {
   EXPECT_EQ(EnemyEntry(10, 40, 7), 7);  // a shorter table: its last entry
   // Power over the ally's rises with the tier.
   const FighterTables tables = GenerateFighterTables();
-  for (int level : {1, 20, 40}) {
+  for (int level : {1, 20, 40, kAllyLevelCount}) {
     const AllyNew& ally = tables.allies[static_cast<size_t>(level - 1)];
     double last = 0;
     for (int tier = 0; tier < kEnemyTierCount; ++tier) {

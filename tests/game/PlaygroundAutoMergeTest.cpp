@@ -8,6 +8,7 @@
 #include "AutoMergeNew.h"
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
+#include "Scripts/Classes/FighterTables.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(PlaygroundAutoMerge, PairIsTheFirstTwoEqualFightersInPlatformOrder) {
   AutoMergeNew& am = *AutoMergeNew::instance;
   for (const Case& c : {Case{{{4, 1}, {7, 1}, {9, 1}}, 4, 7}, Case{{{2, 2}, {5, 1}, {8, 2}, {11, 1}}, 2, 8},
                         Case{{{5, 1}, {6, 3}, {10, 3}}, 6, 10}, Case{{{0, 1}, {1, 2}}, -1, -1},
-                        Case{{{3, 40}, {12, 40}}, -1, -1}}) {
+                        Case{{{3, kAllyLevelCount}, {12, kAllyLevelCount}}, -1, -1}}) {
     am.mergeTimer = 0;
     SetField(FieldList(c.field));
     am.platform1 = am.platform2 = nullptr;
@@ -112,7 +113,7 @@ TEST_F(PlaygroundAutoMerge, SlidesAndMergesPayingForTheOldLevel) {
 TEST_F(PlaygroundAutoMerge, FighterDroppedLaterOnTheOldPairStaysWhereItLands) {
   AutoMergeNew& am = *AutoMergeNew::instance;
   SetField(FieldList({{4, 1}, {7, 1}, {9, 2}}));
-  Collection().highestMonsterLevel = 40;  // no new-fighter screen in the way
+  Collection().highestMonsterLevel = kAllyLevelCount;  // no new-fighter screen in the way
   am.mergeTimer = 10;
   for (int frame = 0; FighterOn(7) && frame < 400; ++frame) Step(1);
   ASSERT_EQ(LevelOn(4), 2);

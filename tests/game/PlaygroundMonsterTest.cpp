@@ -8,6 +8,7 @@
 
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
+#include "Scripts/Classes/FighterTables.h"
 #include "ShowroomNew.h"
 #include "physics/Physics.h"
 
@@ -22,7 +23,7 @@ std::vector<int> FieldList(const Levels& levels) {
 }
 
 constexpr int kOutside = -1;
-constexpr int kTop = 40;  // the highest ally level
+constexpr int kTop = kAllyLevelCount;  // the highest ally level
 
 struct DropCase {
   const char* name;

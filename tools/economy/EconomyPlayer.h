@@ -100,7 +100,8 @@ class Player {
   enum class Fight { None, WithoutTaps, WithTaps };
 
   void Run(const std::string& lines) {
-    if (std::getenv("BRAWLYARD_ECONOMY_LOG")) world_.GetLog().Info("player: " + lines.substr(0, lines.find('\n')));
+    if (std::getenv("BRAWLYARD_ECONOMY_LOG"))
+      world_.GetLog().Info("player: " + lines.substr(0, lines.find('\n')));
     action_ = std::make_unique<eng::ScriptRunner>();
     game::RegisterScriptVerbs(*action_);
     action_->Load(lines, "player");
@@ -127,6 +128,12 @@ class Player {
       if (bf->finish && undecidedSeen_ && !decided_) {
         decided_ = true;
         const char* outcome = bf->enemyHp <= 0 ? "won" : "lost";
+        if (std::getenv("BRAWLYARD_ECONOMY_LOG"))
+          world_.GetLog().Info("player: battle " + std::to_string(row_.battle) + " " + outcome +
+                               ", ally level " + std::to_string(bf->ally.level) + " against entry " +
+                               std::to_string(bf->enemy.level) + ", hp " + std::to_string(bf->maxAlly) +
+                               " vs " + std::to_string(bf->maxEnemy) + ", gauge bonus " +
+                               std::to_string(bf->bonus));
         (fight_ == Fight::WithoutTaps ? row_.withoutTaps : row_.withTaps) = outcome;
       }
     }
@@ -136,6 +143,8 @@ class Player {
     GameValuesNew* v = GameValuesNew::values;
     if (!v) return;
     if (AdsManager::instance && AdsManager::instance->RewardAdShowing(0)) return;  // a video plays
+    // A fight in progress gets only its taps: a screen that comes due meanwhile waits for its end.
+    if (fight_ != Fight::None && attacked_ && !decided_) return Battle();
     // Screens that cover the field, in the order the game raises them.
     if (Shown(world_, "LevelUpScreen")) {
       Click(videos_ && Clickable(world_, "LevelUpCollectX3") ? "LevelUpCollectX3" : "LevelUpCollect");
@@ -182,7 +191,8 @@ class Player {
     if (GetCoinButtonNew::CooldownLeft(world_) <= 0.f && Clickable(world_, "FreeCoins"))
       return Click("FreeCoins"), true;
     if (const AutoMergeNew* boosts = AutoMergeNew::instance) {
-      if (boosts->mergeTimer <= 0.f && Clickable(world_, "AutoMergeBoost")) return Click("AutoMergeBoost"), true;
+      if (boosts->mergeTimer <= 0.f && Clickable(world_, "AutoMergeBoost"))
+        return Click("AutoMergeBoost"), true;
       if (boosts->speedTimer <= 0.f && Clickable(world_, "SpeedBoost")) return Click("SpeedBoost"), true;
     }
     return false;
@@ -299,7 +309,8 @@ class Player {
   std::unique_ptr<eng::ScriptRunner> action_;
   double now_ = 0, actionStart_ = 0, waitUntil_ = 0, nextBattle_ = 0, nextTap_ = 0, fightStart_ = 0;
   Fight fight_ = Fight::None;
-  bool decided_ = false, undecidedSeen_ = false, attacked_ = false, pendingRematch_ = false, levelUpSeen_ = false;
+  bool decided_ = false, undecidedSeen_ = false, attacked_ = false, pendingRematch_ = false,
+       levelUpSeen_ = false;
   BattleRow row_;
 
  public:
@@ -313,7 +324,8 @@ inline Session Play(const Options& options, bool videos) {
   eng::World world(std::move(services));
   world.GetLog().SetCapacity(100);
   std::ofstream log;
-  if (const char* path = std::getenv("BRAWLYARD_ECONOMY_LOG")) log.open(std::string(path) + (videos ? ".videos" : ".novideos"));
+  if (const char* path = std::getenv("BRAWLYARD_ECONOMY_LOG"))
+    log.open(std::string(path) + (videos ? ".videos" : ".novideos"));
   world.GetLog().AddSink([&log, &world](eng::LogLevel, const std::string& line) {
     if (log) log << world.GetTime().realTime << ' ' << line << '\n';
   });
@@ -338,9 +350,9 @@ inline Session Play(const Options& options, bool videos) {
       const GameValuesNew* v = GameValuesNew::values;
       const MonsterCollectionsNew* c = MonsterCollectionsNew::instance;
       if (!v || !c) continue;
-      session.minutes.push_back({static_cast<int>((frame + 1) / (60 * kFps)), c->highestMonsterLevel, v->level,
-                                 v->gold, FieldIncomePerSecond(world), v->monsterLevel, v->speedLevel,
-                                 v->incomeLevel, v->currentBattle});
+      session.minutes.push_back({static_cast<int>((frame + 1) / (60 * kFps)), c->highestMonsterLevel,
+                                 v->level, v->gold, FieldIncomePerSecond(world), v->monsterLevel,
+                                 v->speedLevel, v->incomeLevel, v->currentBattle});
     }
   }
   return session;

@@ -22,9 +22,10 @@ namespace {
 using namespace economy;
 
 void Summary(const char* name, const Session& s) {
-  std::printf("%s: first upgrade affordable at %.1f s, first taken at %.1f s, first merge at %.1f s "
-              "(%d level-up screens before it)\n",
-              name, s.firstAffordable, s.firstUpgrade, s.firstMerge, s.levelUpsBeforeFirstMerge);
+  std::printf(
+      "%s: first upgrade affordable at %.1f s, first taken at %.1f s, first merge at %.1f s "
+      "(%d level-up screens before it)\n",
+      name, s.firstAffordable, s.firstUpgrade, s.firstMerge, s.levelUpsBeforeFirstMerge);
   std::printf("  minute  ");
   for (const MinuteRow& m : s.minutes)
     if (m.minute % 10 == 0 || m.minute <= 5) std::printf("%5d", m.minute);
@@ -34,8 +35,8 @@ void Summary(const char* name, const Session& s) {
   std::printf("\n  battle  minute  level  tier  without taps  at taps  reward      seconds of income\n");
   int lostWithout = 0, wonWith = 0, from3 = 0;
   for (const BattleRow& b : s.battles) {
-    std::printf("  %6d  %6.1f  %5d  %4d  %-12s  %-7s  %-10.3g  %.1f\n", b.battle, b.minute, b.allyLevel, b.tier,
-                b.withoutTaps.c_str(), b.withTaps.c_str(), b.reward, b.rewardSeconds);
+    std::printf("  %6d  %6.1f  %5d  %4d  %-12s  %-7s  %-10.3g  %.1f\n", b.battle, b.minute, b.allyLevel,
+                b.tier, b.withoutTaps.c_str(), b.withTaps.c_str(), b.reward, b.rewardSeconds);
     if (b.battle >= 3) {
       ++from3;
       lostWithout += b.withoutTaps == "lost";
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     else if (arg == "--taps" && value)
       options.taps = std::clamp(std::atoi(argv[++i]), 0, 20);
     else {
-      std::fprintf(stderr, "usage: brawlyard_economy [--minutes N] [--out DIR] [--battle-every S] [--taps N]\n");
+      std::fprintf(stderr,
+                   "usage: brawlyard_economy [--minutes N] [--out DIR] [--battle-every S] [--taps N]\n");
       return 2;
     }
   }
@@ -77,8 +79,9 @@ int main(int argc, char** argv) {
     const Session s = Play(options, videos);
     Summary(videos ? "with videos" : "without videos", s);
     for (const MinuteRow& m : s.minutes)
-      minutes << videos << ',' << m.minute << ',' << m.highest << ',' << m.level << ',' << m.gold << ',' << m.income
-              << ',' << m.monsterLevel << ',' << m.speedLevel << ',' << m.incomeLevel << ',' << m.battle << '\n';
+      minutes << videos << ',' << m.minute << ',' << m.highest << ',' << m.level << ',' << m.gold << ','
+              << m.income << ',' << m.monsterLevel << ',' << m.speedLevel << ',' << m.incomeLevel << ','
+              << m.battle << '\n';
     for (const BattleRow& b : s.battles)
       battles << videos << ',' << b.battle << ',' << b.minute << ',' << b.allyLevel << ',' << b.tier << ','
               << b.withoutTaps << ',' << b.withTaps << ',' << b.reward << ',' << b.rewardSeconds << '\n';

@@ -42,7 +42,7 @@ constexpr double kStatGrowth = 1.3;  // hp and atk per level: power (hp x atk) g
 // tap); from the third on a fighter that only watches loses (from about 1.6) and one that keeps the tap
 // gauge up wins (a full gauge adds a quarter to each punch and makes the fighter strike up to twice as
 // fast: it beats up to about 2.5). Within each ten battles the tiers rise, and the boss sits at the top.
-constexpr std::array<double, kEnemyTierCount> kEnemyPowerByTier = {0.8, 1.95, 2.05, 2.15, 2.25};
+constexpr std::array<double, kEnemyTierCount> kEnemyPowerByTier = {0.8, 2.0, 2.06, 2.12, 2.18};
 constexpr int kTeachingBattles = 2;
 constexpr int kBossTier = kEnemyTierCount - 1;
 // How an enemy splits its power between hp and atk (the product is kept): brawlers, tanks, hitters.
@@ -64,21 +64,27 @@ constexpr std::array<const char*, kAllyLevelCount> kAllyNames = {
     "Titan of the Ring", "Legend in Gloves",    "Horned Juggernaut", "Planet Shaker",    "Emperor of Blows",
     "Starlight Striker", "Eclipse Brawler",     "Meteor Monarch",    "Nebula Knight",    "Galaxy Gladiator",
     "Supernova Slugger", "Celestial Sovereign", "Astral Overlord",   "Boundless Fist",   "Cosmic Champion",
+    "Comet Rider",       "Quasar Crusher",      "Pulsar Pugilist",   "Orbit Breaker",    "Solar Flare",
+    "Gravity Hammer",    "Void Walker",         "Stellar Warden",    "Aurora Fist",      "Zenith Brawler",
+    "Infinity Guard",    "Timeless Titan",      "Dawn of Blows",     "Eternal Uppercut", "Myth of the Ring",
+    "Immortal Gloves",   "Primal Thunder",      "Omega Slugger",     "Worldbreaker",     "The Undisputed",
 };
 
-// Regular opponents are "<place> <kind>"; 16 and 13 are coprime, so the first 208 names are all different.
-constexpr std::array<const char*, 16> kEnemyPlaces = {
-    "Alley",     "Dockyard", "Rusty",    "Grim",    "Sly",     "Rowdy", "Shady",      "Crooked",
-    "Scrapyard", "Brick",    "Midnight", "Harbour", "Railway", "Foggy", "Backstreet", "Warehouse"};
+// Regular opponents are "<place> <kind>"; 19 and 13 are coprime, so the first 247 names are all different.
+constexpr std::array<const char*, 19> kEnemyPlaces = {
+    "Alley",      "Dockyard",  "Rusty",  "Grim",     "Sly",     "Rowdy",   "Shady",
+    "Crooked",    "Scrapyard", "Brick",  "Midnight", "Harbour", "Railway", "Foggy",
+    "Backstreet", "Warehouse", "Gutter", "Quarry",   "Tin Roof"};
 constexpr std::array<const char*, 13> kEnemyKinds = {"Brawler",  "Bruiser",  "Slugger",  "Scrapper", "Thug",
                                                      "Knuckles", "Basher",   "Goon",     "Mauler",   "Pug",
                                                      "Crusher",  "Hooligan", "Roughneck"};
-// Bosses are "<title> <name>"; 8 and 5 are coprime, so the first 40 are all different.
-constexpr std::array<const char*, 8> kBossTitles = {"Baron", "Madame",  "Count",   "Lord",
-                                                    "Duke",  "Empress", "Warlord", "Yardmaster"};
+// Bosses are "<title> <name>"; 12 and 5 are coprime, so the first 60 are all different.
+constexpr std::array<const char*, 12> kBossTitles = {"Baron",   "Madame",     "Count",   "Lord",
+                                                     "Duke",    "Empress",    "Warlord", "Yardmaster",
+                                                     "Marshal", "Grand Dame", "Captain", "King"};
 constexpr std::array<const char*, 5> kBossNames = {"Bonecrack", "Haymaker", "Lockjaw", "Anvil", "Knockout"};
-static_assert(kAllyLevelCount * (kEnemyTierCount - 1) <= 16 * 13, "regular enemy names would repeat");
-static_assert(kAllyLevelCount <= 8 * 5, "boss names would repeat");
+static_assert(kAllyLevelCount * (kEnemyTierCount - 1) <= 19 * 13, "regular enemy names would repeat");
+static_assert(kAllyLevelCount <= 12 * 5, "boss names would repeat");
 
 // ---------------------------------------------------------------------------------------------------------
 // Formulas.
@@ -167,7 +173,8 @@ FighterLook AllyLook(int level) {
               : level <= 23 ? "silver"
               : level <= 31 ? "gold"
                             : "jewelled";
-  look.size = std::round(1000 * (1 + 0.015 * (level - 1))) / 1000;
+  // Larger up to level 40, then the same size (the field's framing leaves room for that much).
+  look.size = std::round(1000 * (1 + 0.015 * std::min(level - 1, 39))) / 1000;
   if (level >= 10) look.accessories.push_back("shoulderPads");
   if (level >= 16) look.accessories.push_back("cape");
   if (level >= 20) look.accessories.push_back("aura");

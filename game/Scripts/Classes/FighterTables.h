@@ -20,7 +20,7 @@ inline constexpr const char* kAlliesFileName = "allies.json";
 inline constexpr const char* kEnemiesFileName = "enemies.json";
 
 // Sizes of the generated tables.
-inline constexpr int kAllyLevelCount = 40;
+inline constexpr int kAllyLevelCount = 60;
 // Opponent tiers of one ally level: the teaching one, three of rising strength, the boss.
 inline constexpr int kEnemyTierCount = 5;
 inline constexpr int kEnemyEntryCount = kAllyLevelCount * kEnemyTierCount;

@@ -116,7 +116,7 @@ void Report(const char* name, const SimRun& run) {
 
 // The pace aimed for, by an attentive player who watches a video when one is offered: the first
 // upgrade within reach in the first 90 s, a new fighter level every one to two minutes, and a table of
-// 40 levels that lasts well beyond half an hour; battles won while tapping.
+// 60 levels that lasts well beyond half an hour; battles won while tapping.
 TEST(EconomySim, HalfAnHourOfPlayKeepsAPlayableProgression) {
   const SimRun run = Play(true, true, Seconds());
   Report("with videos and taps", run);

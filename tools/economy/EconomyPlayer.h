@@ -45,6 +45,8 @@ struct Options {
   double battleEvery = 150;  // seconds of play between battle sessions
   double firstBattle = 90;
   int taps = 7;
+  double firstMerge = 0;  // seconds before the first merge (a new player reads the hint first)
+  double mergeEvery = 0;  // seconds between merges (0: as fast as the drags go)
 };
 
 struct MinuteRow {
@@ -212,7 +214,8 @@ class Player {
           break;
         }
     }
-    if (from < 0) return false;
+    if (from < 0 || now_ < options_.firstMerge || now_ < nextMerge_) return false;
+    nextMerge_ = now_ + options_.mergeEvery;
     if (session_.firstMerge < 0) session_.firstMerge = now_;
     Run("0 drag " + std::to_string(from) + " " + std::to_string(to) + "\n");
     return true;
@@ -307,7 +310,8 @@ class Player {
   bool videos_;
   Session& session_;
   std::unique_ptr<eng::ScriptRunner> action_;
-  double now_ = 0, actionStart_ = 0, waitUntil_ = 0, nextBattle_ = 0, nextTap_ = 0, fightStart_ = 0;
+  double now_ = 0, nextMerge_ = 0, actionStart_ = 0, waitUntil_ = 0, nextBattle_ = 0, nextTap_ = 0,
+         fightStart_ = 0;
   Fight fight_ = Fight::None;
   bool decided_ = false, undecidedSeen_ = false, attacked_ = false, pendingRematch_ = false,
        levelUpSeen_ = false;

@@ -7,7 +7,8 @@
 //   <out>/economy-battles.csv  videos,battle,minute,allyLevel,tier,withoutTaps,withTaps,reward,
 //                              rewardSeconds   (withoutTaps/withTaps: won, lost or -, not fought)
 //
-// brawlyard_economy [--minutes N] [--out DIR] [--battle-every SECONDS] [--taps N]
+// brawlyard_economy [--minutes N] [--out DIR] [--battle-every SECONDS] [--taps N] [--first-merge SECONDS]
+//                   [--merge-every SECONDS]   (the last two: a slower, newer player)
 // BRAWLYARD_ECONOMY_LOG=PATH writes each run's log (PATH.videos, PATH.novideos) with the player's actions.
 #include <algorithm>
 #include <cstdio>
@@ -60,11 +61,16 @@ int main(int argc, char** argv) {
       options.out = argv[++i];
     else if (arg == "--battle-every" && value)
       options.battleEvery = std::clamp(std::atof(argv[++i]), 10.0, 3600.0);
+    else if (arg == "--first-merge" && value)
+      options.firstMerge = std::clamp(std::atof(argv[++i]), 0.0, 3600.0);
+    else if (arg == "--merge-every" && value)
+      options.mergeEvery = std::clamp(std::atof(argv[++i]), 0.0, 600.0);
     else if (arg == "--taps" && value)
       options.taps = std::clamp(std::atoi(argv[++i]), 0, 20);
     else {
       std::fprintf(stderr,
-                   "usage: brawlyard_economy [--minutes N] [--out DIR] [--battle-every S] [--taps N]\n");
+                   "usage: brawlyard_economy [--minutes N] [--out DIR] [--battle-every S] [--taps N]\n"
+                   "                         [--first-merge S] [--merge-every S]\n");
       return 2;
     }
   }

@@ -1,8 +1,7 @@
 // Half an hour of play from a fresh start, driven by tests/acceptance/EconomySim.script through the
 // same script verbs and headless loop as `brawlyard --headless --seconds 1800`, with videos and taps
 // and without. Samples gold, level and the highest fighter every 10 s, counts battles won and lost,
-// and prints the figures; with BRAWLYARD_ECONOMY_CSV set, writes the samples of the first run there
-// (for tools/plot, which draws docs/economy.png).
+// and prints the figures. (The two-hour figures of docs/economy.png come from tools/economy.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,13 +119,6 @@ void Report(const char* name, const SimRun& run) {
 TEST(EconomySim, HalfAnHourOfPlayKeepsAPlayableProgression) {
   const SimRun run = Play(true, true, Seconds());
   Report("with videos and taps", run);
-  if (const char* path = std::getenv("BRAWLYARD_ECONOMY_CSV")) {
-    std::ofstream out(path);
-    out << "second,gold,level,highest,monsterLevel,incomeLevel,speedLevel,battle\n";
-    for (const Sample& p : run.samples)
-      out << p.second << ',' << p.gold << ',' << p.level << ',' << p.highest << ',' << p.monsterLevel << ','
-          << p.incomeLevel << ',' << p.speedLevel << ',' << p.battle << '\n';
-  }
   ASSERT_GE(run.samples.size(), 180u);
   const Sample& end = run.samples.back();
   EXPECT_TRUE(std::isfinite(end.gold));

@@ -42,7 +42,8 @@ constexpr int kSlotCount = 16;
 constexpr int kFieldColumns = 4;
 constexpr float kSlotSpacing = 2.f;
 constexpr glm::vec3 kPlatformSize{1.8f, 0.3f, 1.8f};
-constexpr glm::vec3 kFighterColliderSize{1.2f, 2.1f, 1.0f};  // up to the level number over the head
+// A level-1 model's box; each fighter fits it to the model of its level.
+constexpr glm::vec3 kFighterColliderSize{1.0f, 1.75f, 0.72f};
 // The camera looks down at the field's centre from the near side; its field of view is fitted to
 // the screen (see FieldFraming).
 constexpr float kCameraPitch = 57.f;     // degrees down

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AllyMovementNew.h"
+#include "Classes/NumberFormat.h"
 #include "EnemyMovementNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
@@ -356,7 +357,7 @@ void BattleFieldNew::OnFrame() {
   CheckSpeed();
   if (enemyImage) enemyImage->sprite = enemy.iamge;
   if (playerImage) playerImage->sprite = ally.image;
-  if (playerAtk) playerAtk->text = Format("%.0f", static_cast<double>(bonus) * ally.atk);
+  if (playerAtk) playerAtk->text = FormatWhole(static_cast<double>(bonus) * ally.atk);
   if (enemyAtk) enemyAtk->text = std::to_string(enemy.atk);
   if (enemySpeed) enemySpeed->text = "1";
 }

@@ -329,7 +329,8 @@ void BattleFieldNew::OnFrame() {
   }
   const float fill = Fill();
   bonus = fill < 0.4f ? 1.0f : fill < 0.8f ? 1.2f : 1.25f;
-  if (enemyHp > 0) SetFill(Fill() - 0.004f);
+  // The gauge drains while the fight's time runs (not while it is held still).
+  if (enemyHp > 0 && GetWorld().GetTime().deltaTime > 0.f) SetFill(Fill() - 0.004f);
   SetFlames();
   if (finish) return;
   show(true);

@@ -46,7 +46,9 @@ TEST_F(Playground, TheSpeedBagRingIsHollow) {
   ASSERT_NE(bag, nullptr);
   ASSERT_EQ(bag->Parent(), ring->Parent());
   const auto siblings = ring->Parent()->Children();
-  EXPECT_GT(std::find(siblings.begin(), siblings.end(), ring) - std::find(siblings.begin(), siblings.end(), bag), 0);
+  EXPECT_GT(
+      std::find(siblings.begin(), siblings.end(), ring) - std::find(siblings.begin(), siblings.end(), bag),
+      0);
 }
 
 }  // namespace

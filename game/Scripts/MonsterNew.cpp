@@ -8,6 +8,7 @@
 #include "LevelTagNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
+#include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "ScreenOwner.h"
 #include "ShowroomNew.h"
@@ -114,6 +115,15 @@ MonsterNew* MonsterNew::DrawnUnder(eng::World& world, glm::vec2 px, const eng::R
   }
   if (distance) *distance = bestDistance;
   return best;
+}
+
+bool MonsterNew::AnyInHand(const eng::World& world) {
+  bool held = false;
+  world.ForEachWithTag("Monster", [&held](eng::SceneObject& obj) {
+    if (held) return;
+    if (auto* m = obj.Get<MonsterNew>(); m && (m->draggable || m->beingDragged)) held = true;
+  });
+  return held;
 }
 
 void MonsterNew::DestroyModel() {
@@ -411,7 +421,7 @@ void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
   if (level > coll->highestMonsterLevel) {
     coll->highestMonsterLevel = level;
     coll->SetStrongestMonster();
-    if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
+    NewMonsterUINew::RequestOn(newMonsterCanvas);  // opens once this drag has ended
     ShowroomNew::AddToCollection(GetWorld(), *body);
   }
   DestroyModel();

@@ -75,6 +75,9 @@ class MonsterNew : public eng::Behaviour {
   static MonsterNew* DrawnUnder(eng::World& world, glm::vec2 px, const eng::Ray& ray, const MonsterNew* skip,
                                 float* distance = nullptr);
 
+  // Whether the player holds some fighter (a drag under way).
+  static bool AnyInHand(const eng::World& world);
+
   void OnEnabled() override;
   void OnFirstRun() override;
   void OnFrame() override;

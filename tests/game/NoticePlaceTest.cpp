@@ -28,7 +28,8 @@ class NoticePlace : public test::UpgradesFixture {
   void ExpectClear(const char* where) {
     std::vector<eng::SceneObject*> notices;
     for (const auto& obj : world->Objects())
-      if (!obj->IsDestroyed() && obj->ActiveInHierarchy() && obj->Get<NoticePlaceNew>()) notices.push_back(obj.get());
+      if (!obj->IsDestroyed() && obj->ActiveInHierarchy() && obj->Get<NoticePlaceNew>())
+        notices.push_back(obj.get());
     ASSERT_EQ(notices.size(), 1u) << where;
     for (eng::SceneObject* n : notices) {
       const eng::Rect2 r = eng::UiScreenRect(*n);
@@ -38,7 +39,8 @@ class NoticePlace : public test::UpgradesFixture {
           EXPECT_FALSE(Overlaps(r, eng::UiScreenRect(*obj))) << n->name << " over a title " << where;
         }
         if (obj->Get<eng::UiButton>() && eng::ClickByName(*world, obj->name)) {
-          EXPECT_FALSE(Overlaps(r, eng::UiScreenRect(*obj))) << n->name << " over " << obj->name << " " << where;
+          EXPECT_FALSE(Overlaps(r, eng::UiScreenRect(*obj)))
+              << n->name << " over " << obj->name << " " << where;
         }
       }
     }

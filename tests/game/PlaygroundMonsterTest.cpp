@@ -10,6 +10,7 @@
 #include "PlaygroundFixture.h"
 #include "ShowroomNew.h"
 #include "physics/Physics.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 
@@ -111,12 +112,14 @@ TEST_F(PlaygroundMonster, NewHighestLevelOpensTheScreenOnce) {
   eng::SceneObject& root = *world->Find("NewMonsterUI");
   auto& ui = *root.Get<NewMonsterUINew>();
   Drag(0, 1);
-  EXPECT_TRUE(root.Child(0)->ActiveSelf());
   EXPECT_EQ(Collection().highestMonsterLevel, 2);
   EXPECT_TRUE(ShowroomNew::IsUnlocked(*world, 2));
-  Step(1);
+  Step(1);  // the drag has ended: the screen opens
+  EXPECT_TRUE(root.Child(0)->ActiveSelf());
   EXPECT_EQ(ui.shownName, Collection().Ally(2).name);
   EXPECT_EQ(ui.shownLevel, "Level 2");
+  ASSERT_NE(ui.portrait, nullptr);
+  EXPECT_EQ(ui.portrait->sprite, Collection().Ally(2).image) << "the new fighter's picture";
   EXPECT_FALSE(Values().draggable);  // the screen holds the playground
 
   Drag(2, 3);  // a tap: closes the screen and moves nothing

@@ -34,14 +34,14 @@ TEST_F(BattleFraming, BothFightersStayInViewAtEveryShape) {
     for (int side = 0; side < 2; ++side) {
       const glm::vec3 at = bf->Model(side)->Position();
       // The fighter's box: gloves and back half a unit either way, feet to the top of the head.
-      for (glm::vec3 corner : {glm::vec3(-0.5f, 0.f, 0.f), glm::vec3(0.5f, 0.f, 0.f), glm::vec3(-0.5f, 1.7f, 0.f),
-                               glm::vec3(0.5f, 1.7f, 0.f)}) {
+      for (glm::vec3 corner : {glm::vec3(-0.5f, 0.f, 0.f), glm::vec3(0.5f, 0.f, 0.f),
+                               glm::vec3(-0.5f, 1.7f, 0.f), glm::vec3(0.5f, 1.7f, 0.f)}) {
         const eng::ScreenPoint p = bf->battleCam->WorldToScreenPoint(at + corner, picture);
         ASSERT_TRUE(p.InFront());
         const glm::vec2 px{view.x + p.px.x / static_cast<float>(picture.width) * view.w,
                            view.y + p.px.y / static_cast<float>(picture.height) * view.h};
-        EXPECT_TRUE(Inside(px, screen)) << size.width << "x" << size.height << " side " << side << " at "
-                                        << px.x << ", " << px.y;
+        EXPECT_TRUE(Inside(px, screen))
+            << size.width << "x" << size.height << " side " << side << " at " << px.x << ", " << px.y;
         EXPECT_FALSE(Inside(px, gauge)) << size.width << "x" << size.height << " under the gauge";
       }
     }

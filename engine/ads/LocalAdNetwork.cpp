@@ -116,26 +116,10 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& unit, const std::strin
       return;
     }
     EnsureUi();
-    const BannerSettings& b = it->second.banner;
-    const Screen& screen = world_.GetScreen();
     banner_.visible = true;
     banner_.unit = unit;
-    banner_.width = b.width;
-    banner_.height = b.height;
-    switch (b.position) {
-      case BannerPosition::BottomCenter:
-        banner_.x = (screen.width - b.width) / 2;
-        banner_.y = screen.height - b.height;
-        break;
-      case BannerPosition::TopCenter:
-        banner_.x = (screen.width - b.width) / 2;
-        banner_.y = 0;
-        break;
-      case BannerPosition::Custom:
-        banner_.x = b.x;
-        banner_.y = b.y;
-        break;
-    }
+    banner_.settings = it->second.banner;
+    PlaceBanner();
     SyncUi();
     Post([&ev, unit] { ev.impression.Emit(unit, kInfo); });
     return;
@@ -164,6 +148,27 @@ void LocalAdNetwork::Show(AdKind kind, const std::string& unit, const std::strin
   SyncUi();
   world_.PostFocus(false);
   Post([&ev, unit] { ev.impression.Emit(unit, kInfo); });
+}
+
+void LocalAdNetwork::PlaceBanner() {
+  const BannerSettings& b = banner_.settings;
+  const Screen& screen = world_.GetScreen();
+  banner_.width = b.width;
+  banner_.height = b.height;
+  switch (b.position) {
+    case BannerPosition::BottomCenter:
+      banner_.x = (screen.width - b.width) / 2;
+      banner_.y = screen.height - b.height;
+      break;
+    case BannerPosition::TopCenter:
+      banner_.x = (screen.width - b.width) / 2;
+      banner_.y = 0;
+      break;
+    case BannerPosition::Custom:
+      banner_.x = b.x;
+      banner_.y = b.y;
+      break;
+  }
 }
 
 void LocalAdNetwork::HideBanner(const std::string& unit) {
@@ -229,6 +234,7 @@ void LocalAdNetwork::Update() {
     }
     if (overlay_.closable && options_.autoClose) CloseOverlay();
   }
+  if (banner_.visible) PlaceBanner();  // a window resized since: the banner keeps its edge
   SyncUi();
 }
 

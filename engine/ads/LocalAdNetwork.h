@@ -52,6 +52,7 @@ class LocalAdNetwork final : public AdMediation {
     bool visible = false;
     std::string unit;
     int x = 0, y = 0, width = 0, height = 0;  // screen px, top left, y down
+    BannerSettings settings;                  // what it was loaded with: placed again on a resize
   };
 
   // Makes a network for `world` and installs it there (as AdMediation and as LocalAdNetwork). The
@@ -105,6 +106,8 @@ class LocalAdNetwork final : public AdMediation {
   float Now() const;
   void EnsureUi();
   void SyncUi();
+  // Puts the banner where its settings say on the screen as it is now.
+  void PlaceBanner();
 
   World& world_;
   Options options_;

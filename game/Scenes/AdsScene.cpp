@@ -8,6 +8,7 @@
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "AdModule/Scripts/Ads/WaitUI.h"
 #include "Classes/DataRoot.h"
+#include "NoticePlaceNew.h"
 #include "Scenes/UiKit.h"
 #include "app/Settings.h"
 #include "scene/World.h"
@@ -67,6 +68,8 @@ void CreateWaitUi(eng::World& world) {
                                    {0.08f, 0.09f, 0.14f, 0.92f}, kDialogCorner)
                               .Object();
   Label(tip, "WaitTipLabel", "Video not ready yet.\nTry again in a moment.", {46.f, kGold});
+  // Near the top when that is clear, else under a dialog's panel, else over the field's middle.
+  tip.Add<NoticePlaceNew>().heights = {420.f, -560.f, 0.f};
   tip.SetActive(false);
   wait.tip = &tip;
 }

@@ -191,7 +191,7 @@ eng::SceneObject& BuildBattleCamera(eng::World& world, BattleFieldNew& bf, int l
   rig.localPosition = kArenaPosition + glm::vec3(0.f, 1.f, 0.f);
   rig.SetEulerAngles({0.f, 180.f, 0.f});
   auto& camObj = world.Create("BattleCamera", &rig);
-  camObj.localPosition = {0.f, 1.1f, 10.5f};  // both fighters whole in a portrait view
+  camObj.localPosition = {0.f, 1.2f, 13.5f};  // both fighters whole, clear of the gauge and the edges
   camObj.SetLocalEulerAngles({6.f, 180.f, 0.f});
   auto& cam = camObj.Add<eng::Camera>();
   cam.fieldOfView = kBattleFov;

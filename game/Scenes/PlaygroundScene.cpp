@@ -42,7 +42,8 @@ constexpr int kSlotCount = 16;
 constexpr int kFieldColumns = 4;
 constexpr float kSlotSpacing = 2.f;
 constexpr glm::vec3 kPlatformSize{1.8f, 0.3f, 1.8f};
-constexpr glm::vec3 kFighterColliderSize{1.2f, 2.1f, 1.0f};  // up to the level number over the head
+// A level-1 model's box; each fighter fits it to the model of its level.
+constexpr glm::vec3 kFighterColliderSize{1.0f, 1.75f, 0.72f};
 // The camera looks down at the field's centre from the near side; its field of view is fitted to
 // the screen (see FieldFraming).
 constexpr float kCameraPitch = 57.f;     // degrees down
@@ -98,8 +99,9 @@ eng::SceneObject& NewMonsterScreen(eng::World& world, ScreenOwner* screens) {
   auto& ui = root.Add<NewMonsterUINew>();
 
   auto& screen = kit::Panel(root, "Screen", kit::Fill(), kit::kShade).Object();  // child 0
-  // A card in the middle holds the texts, so that nothing of the playground shows through them.
-  auto& card = kit::Panel(screen, "Card", kit::At(eng::anchor::kCentre, {0.f, 0.f}, {860.f, 620.f}),
+  // A card in the middle holds the fighter's portrait and the texts, so that nothing of the
+  // playground shows through them.
+  auto& card = kit::Panel(screen, "Card", kit::At(eng::anchor::kCentre, {0.f, 0.f}, {860.f, 960.f}),
                           {0.12f, 0.14f, 0.22f, 0.96f}, kit::kDialogCorner)
                    .Object();
   // Each line inside the card's edge.
@@ -107,11 +109,13 @@ eng::SceneObject& NewMonsterScreen(eng::World& world, ScreenOwner* screens) {
                       float y) -> eng::UiText& {
     return kit::Label(card, name, text, style, kit::Row({0.f, y}, style.size * 1.6f, -60.f));
   };
-  line("Title", "NEW FIGHTER!", {88.f, kit::kGold}, 200.f);
-  ui.nameText = &line("Name", "", 64.f, 50.f);
-  ui.levelText = &line("Level", "", 52.f, -50.f);
+  line("Title", "NEW FIGHTER!", {88.f, kit::kGold}, 370.f);
+  ui.portrait = &kit::Backdrop(card, "Portrait", kit::At(eng::anchor::kCentre, {0.f, 120.f}, {320.f, 320.f}),
+                               {1.f, 1.f, 1.f, 1.f}, 40.f);
+  ui.nameText = &line("Name", "", 64.f, -120.f);
+  ui.levelText = &line("Level", "", {56.f, kit::kGold}, -220.f);
   screen.Add<NewMonsterCardNew>().owner = &ui;
-  line("Hint", "Tap to continue", {40.f, {0.8f, 0.82f, 0.9f, 1.f}}, -210.f);
+  line("Hint", "Tap to continue", {40.f, {0.8f, 0.82f, 0.9f, 1.f}}, -370.f);
   screen.SetActive(false);
   if (screens)
     screens->Register("NewFighter", &screen)

@@ -21,6 +21,7 @@
 #include "MonsterSpawnerNew.h"
 #include "MonsterUpgradeNew.h"
 #include "NewRewardNew.h"
+#include "NoticePlaceNew.h"
 #include "OfflineRewardManager.h"
 #include "ProgressBarNew.h"
 #include "QuitGameNew.h"
@@ -149,6 +150,7 @@ eng::TemplateRef NoticeTemplate() {
     Place(root, At(eng::anchor::kCentre, {0.f, 300.f}, {820.f, 150.f}));
     Image(root, {0.15f, 0.15f, 0.2f, 0.95f}, 30.f).raycastTarget = false;
     Line(root, "Label", "No video right now.\nPlease try again later.", {44.f, {1.f, 0.6f, 0.55f, 1.f}});
+    root.Add<NoticePlaceNew>().heights = {300.f, -560.f, 0.f};  // as the waiting tip
   });
 }
 

@@ -83,7 +83,10 @@ void BuildSceneFlowUi(eng::World& world, SceneRefs& refs) {
   Label(box, "QuitQuestion", "Quit the game?", {70.f, kWhite, 0.f},
         Pinned(eng::anchor::kTop, {0.f, -60.f}, {760.f, 160.f}));
   Button(box, "QuitButton", Pinned(eng::anchor::kBottom, {-190.f, 60.f}, {320.f, 130.f}), kRed, "QUIT", 52.f)
-      .onClick.AddListener([&quitGame] { quitGame.OnClick(); });
+      .onClick.AddListener([&quitGame, &quitScreen] {
+        quitScreen.ResumeFight();  // the quit waits 0.3 s of game time
+        quitGame.OnClick();
+      });
   Button(box, "QuitCancelButton", Pinned(eng::anchor::kBottom, {190.f, 60.f}, {320.f, 130.f}),
          {0.3f, 0.65f, 0.3f, 1.f}, "PLAY", 52.f)
       .onClick.AddListener([&quitScreen] { quitScreen.Close(); });

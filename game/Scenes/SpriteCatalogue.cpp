@@ -57,6 +57,12 @@ eng::SpriteShape Coin() {
   return s;
 }
 
+eng::SpriteShape Ring() {
+  eng::SpriteShape s;
+  s.parts = {Circle({0.f, 0.f}, 0.97f, glm::vec4(0.f), {1.f, 1.f, 1.f, 1.f}, 0.09f)};
+  return s;
+}
+
 // A boxer's head and gloves over a jersey; `number` shows as a badge at the bottom right.
 eng::SpriteShape Portrait(bool enemy, int number) {
   const float hue = 0.07f + 0.137f * static_cast<float>(number);
@@ -95,6 +101,7 @@ eng::SpriteShape Portrait(bool enemy, int number) {
 
 void RegisterSpriteCatalogue(eng::World& world) {
   eng::Sprites::Of(world).Register(kCoinSprite, Coin);
+  eng::Sprites::Of(world).Register(kRingSprite, Ring);
 }
 
 void RegisterPortraits(eng::World& world, const std::vector<AllyNew>& allies,

@@ -12,8 +12,9 @@ class World;
 namespace game {
 
 inline constexpr const char* kCoinSprite = "coin";
+inline constexpr const char* kRingSprite = "ring";
 
-// The coin.
+// The coin, and a ring (a circle's rim, hollow: what is under it shows through).
 void RegisterSpriteCatalogue(eng::World& world);
 // A portrait for each ally's `image` and each enemy's `iamge`: allies on a blue backing, enemies on a
 // red one; the jersey's colour and the badge's number follow the fighter's place in its table.

@@ -18,6 +18,7 @@
 #include "Scenes/FighterModels.h"
 #include "Scenes/PlaygroundUi.h"
 #include "Scenes/Scenes.h"
+#include "Scenes/SpriteCatalogue.h"
 #include "Scenes/UiKit.h"
 #include "ScreenOwner.h"
 #include "SpeedBagNew.h"
@@ -237,14 +238,16 @@ void BuildSpeedBag(eng::World& world, eng::SceneObject& panel, UiManagerMainNew&
   // The bag hangs from a short strap; the ring closes in on it once a beat.
   Backdrop(area, "SpeedBagStrap", At(eng::anchor::kCentre, {0.f, 330.f}, {28.f, 200.f}),
            {0.35f, 0.25f, 0.2f, 1.f}, 10.f);
-  game.ring = &Backdrop(area, "SpeedBagRing", At(eng::anchor::kCentre, {0.f, 60.f}, {380.f, 380.f}),
-                        {1.f, 0.85f, 0.25f, 0.35f}, 190.f)
-                   .Object();
   game.bag = &Backdrop(area, "SpeedBag", At(eng::anchor::kCentre, {0.f, 60.f}, {340.f, 380.f}),
                        {0.8f, 0.15f, 0.15f, 1.f}, 170.f)
                   .Object();
   Backdrop(*game.bag, "SpeedBagShine", At(eng::anchor::kCentre, {-70.f, 90.f}, {90.f, 120.f}),
            {1.f, 1.f, 1.f, 0.35f}, 45.f);
+  // Over the bag: a hollow rim, so the bag shows inside it.
+  auto& ring = Backdrop(area, "SpeedBagRing", At(eng::anchor::kCentre, {0.f, 60.f}, {380.f, 380.f}),
+                        {1.f, 0.85f, 0.25f, 0.9f});
+  ring.sprite = kRingSprite;
+  game.ring = &ring.Object();
   game.feedbackText =
       &Label(area, "SpeedBagFeedback", "", 84.f, At(eng::anchor::kCentre, {0.f, -300.f}, {900.f, 120.f}));
   Label(area, "SpeedBagHint", "Tap when the ring meets the bag", 40.f,

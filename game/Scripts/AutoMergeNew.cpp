@@ -8,6 +8,7 @@
 #include "MonsterCollectionsNew.h"
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
+#include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "ShowroomNew.h"
 #include "app/Numbers.h"
@@ -182,7 +183,7 @@ void AutoMergeNew::CompleteMerge() {
   if (coll->highestMonsterLevel < oldLevel + 1) {
     coll->highestMonsterLevel = oldLevel + 1;
     coll->SetStrongestMonster();
-    if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
+    NewMonsterUINew::RequestOn(newMonsterCanvas);  // waits for a drag under way to end
     ShowroomNew::AddToCollection(world, entry);
   }
 

@@ -5,6 +5,7 @@
 
 #include "AllyMovementNew.h"
 #include "Classes/FighterTables.h"
+#include "Classes/NumberFormat.h"
 #include "EnemyMovementNew.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
@@ -330,7 +331,8 @@ void BattleFieldNew::OnFrame() {
   }
   const float fill = Fill();
   bonus = fill < 0.4f ? 1.0f : fill < 0.8f ? 1.2f : 1.25f;
-  if (enemyHp > 0) SetFill(Fill() - 0.004f);
+  // The gauge drains while the fight's time runs (not while it is held still).
+  if (enemyHp > 0 && GetWorld().GetTime().deltaTime > 0.f) SetFill(Fill() - 0.004f);
   SetFlames();
   if (finish) return;
   show(true);
@@ -358,7 +360,7 @@ void BattleFieldNew::OnFrame() {
   CheckSpeed();
   if (enemyImage) enemyImage->sprite = enemy.iamge;
   if (playerImage) playerImage->sprite = ally.image;
-  if (playerAtk) playerAtk->text = Format("%.0f", static_cast<double>(bonus) * ally.atk);
+  if (playerAtk) playerAtk->text = FormatWhole(static_cast<double>(bonus) * ally.atk);
   if (enemyAtk) enemyAtk->text = std::to_string(enemy.atk);
   if (enemySpeed) enemySpeed->text = "1";
 }

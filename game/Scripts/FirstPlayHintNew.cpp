@@ -48,10 +48,10 @@ void FirstPlayHintNew::OnFrame() {
   const GameValuesNew* values = GameValuesNew::values;
   const MonsterCollectionsNew* collection = MonsterCollectionsNew::instance;
   if (!values || !values->loaded || !collection) return;
-  // A step the game is past is done, however it was done (a merge of the auto merge, a video).
+  // A step the game is past is done, however it was done (a merge of the auto merge, a video). The
+  // first upgrade bought ends the hint, even one bought before any merge.
+  if (values->speedLevel + values->monsterLevel + values->incomeLevel > 3) Advance(Step::Done);
   if (step_ == Step::Merge && collection->highestMonsterLevel >= 2) Advance(Step::Upgrade);
-  if (step_ == Step::Upgrade && values->speedLevel + values->monsterLevel + values->incomeLevel > 3)
-    Advance(Step::Done);
 
   time_ += GetWorld().GetTime().unscaledDeltaTime;
   const float t = std::fmod(time_, kSwipeSeconds + kRestSeconds);

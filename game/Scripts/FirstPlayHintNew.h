@@ -1,7 +1,8 @@
 #pragma once
 // The first-play hint: a hand that shows a new player what to do, and then never again. First it
 // drags one fighter onto another of the same level, over and over, until the player has merged once;
-// then, when an upgrade first comes within reach, it taps that button until one is bought. The step
+// then, when an upgrade first comes within reach, it taps that button until one is bought; the first
+// upgrade bought ends it, whatever step it is at. The step
 // reached is kept in the store under kStoreKey (0 merge, 1 upgrade, 2 done), so a restart resumes it
 // and a finished hint stays away. It takes no presses (playing is how it is skipped), hides while a
 // fighter is in hand or the playground takes no drags, and a game that is past a step skips it.

@@ -1,8 +1,21 @@
 #include "LevelTagNew.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string>
+
 #include "MonsterNew.h"
+#include "render/Camera.h"
 #include "render/WorldText.h"
 #include "scene/SceneObject.h"
+#include "scene/World.h"
+
+namespace {
+// A digit of the bold face, in units of the text's size: its advance, and its ink's height, which
+// sits about centred on the line the text is centred on.
+constexpr float kDigitAdvance = 0.7f;
+constexpr float kDigitHalfHeight = 0.37f;
+}  // namespace
 
 void LevelTagNew::OnFirstRun() {
   text_ = Object().Get<eng::WorldText>();
@@ -27,4 +40,26 @@ void LevelTagNew::OnFrame() {
 
 void LevelTagNew::OnDestroyed() {
   if (monster_ && monster_->levelTag == this) monster_->levelTag = nullptr;
+}
+
+std::optional<float> LevelTagNew::DistanceUnder(const eng::Camera& camera, const eng::Screen& screen,
+                                                glm::vec2 px, glm::vec3 eye) const {
+  if (!text_ || !IsActiveAndEnabled()) return std::nullopt;
+  // The number shows the fighter's level as soon as it runs; until then the level stands for it.
+  const MonsterNew* monster = Object().Get<MonsterNew>();
+  const std::string shown = !text_->text.empty() ? text_->text
+                            : monster            ? std::to_string(monster->level)
+                                                 : "";
+  if (shown.empty() || !(text_->Opacity() * text_->colour.a > 0.f) || !text_->IsActiveAndEnabled())
+    return std::nullopt;
+  const glm::vec3 anchor = text_->Anchor();
+  const eng::ScreenPoint at = camera.WorldToScreenPoint(anchor, screen);
+  if (!at.InFront()) return std::nullopt;
+  const float height = static_cast<float>(screen.height);
+  const float size = text_->PixelSizeFor(height);
+  const float outline = text_->OutlineFor(height);
+  const float halfWidth = 0.5f * kDigitAdvance * size * static_cast<float>(shown.size()) + outline;
+  const float halfHeight = kDigitHalfHeight * size + outline;
+  if (std::abs(px.x - at.px.x) > halfWidth || std::abs(px.y - at.px.y) > halfHeight) return std::nullopt;
+  return glm::distance(anchor, eye);
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The level number floating over a fighter, so its level never depends on colour alone.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+
 #include "scene/Behaviour.h"
 
 namespace eng {
+class Camera;
+struct Screen;
 class WorldText;
-}
+}  // namespace eng
 class MonsterNew;
 
 class LevelTagNew : public eng::Behaviour {
@@ -16,6 +22,11 @@ class LevelTagNew : public eng::Behaviour {
   // on the frames in between.
   int Shown() const { return shown_; }
   void LevelChanged() { ResumeFrames(); }
+  // How far from `eye` the drawn number is when it covers screen point `px` as `camera` draws it on
+  // `screen`; nothing when it does not (or shows nothing). The box is the digits' ink with their
+  // outline, not the text's whole line.
+  std::optional<float> DistanceUnder(const eng::Camera& camera, const eng::Screen& screen, glm::vec2 px,
+                                     glm::vec3 eye) const;
 
  private:
   eng::WorldText* text_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameValuesNew.h"
+#include "MonsterNew.h"
 #include "NewRewardNew.h"
 #include "ScreenOwner.h"
 #include "UpgradeButtonBase.h"
@@ -27,7 +28,8 @@ void LevelUpNew::OnFrame() {
   GameValuesNew* v = GameValuesNew::values;
   if (!v || shown_ || !LevelPending()) return;
   const bool playground = !playgroundUI || playgroundUI->ActiveInHierarchy();
-  if (playground && v->draggable) Show();
+  // Due during a drag, it waits for the release: the drag is the player's.
+  if (playground && v->draggable && !MonsterNew::AnyInHand(GetWorld())) Show();
 }
 
 void LevelUpNew::Refresh() {

@@ -8,6 +8,7 @@
 #include "LevelTagNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
+#include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "ScreenOwner.h"
 #include "ShowroomNew.h"
@@ -25,6 +26,14 @@ constexpr glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
 constexpr float kFieldTop = 0.f;       // the height of the platforms' top faces
 constexpr float kPlatformHalf = 0.9f;  // half a platform's side: the field's bounds reach its edges
+// The drawn model at size 1, about the fighter's origin: gloves, shoulders and headgear within
+// half a unit either side, up to the crown's points; the model stands 0.25 towards the camera,
+// turned to it, gloves forward.
+constexpr float kModelHalfWidth = 0.5f;
+constexpr float kModelHeight = 1.75f;
+constexpr float kModelFront = 0.48f;  // the gloves, before the model is turned
+constexpr float kModelBack = 0.24f;   // the cape
+constexpr float kModelShift = 0.25f;
 
 MonsterCollectionsNew* Collection() {
   auto* c = MonsterCollectionsNew::instance;
@@ -65,6 +74,56 @@ void MonsterNew::ShowModel() {
       world.Instantiate(modelTemplate(*body), Object().Position() + glm::vec3(0.f, 0.f, -0.25f), kNoRotation);
   model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
   model.SetParent(&Object(), true);
+}
+
+void MonsterNew::FitCollider() {
+  fittedLevel_ = level;
+  auto* box = Object().Get<eng::BoxCollider>();
+  if (!box || !body) return;
+  const double look = body->look.size;
+  const float size = std::isfinite(look) && look > 0.0 ? static_cast<float>(look) : 1.f;
+  const float nearZ = -kModelShift - kModelFront * size, farZ = -kModelShift + kModelBack * size;
+  box->size = {2.f * kModelHalfWidth * size, kModelHeight * size, farZ - nearZ};
+  box->centre = {0.f, 0.5f * kModelHeight * size, 0.5f * (nearZ + farZ)};
+}
+
+MonsterNew* MonsterNew::DrawnUnder(eng::World& world, glm::vec2 px, const eng::Ray& ray,
+                                   const MonsterNew* skip, float* distance) {
+  MonsterNew* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  eng::RaycastHit any;
+  const auto fighter = [skip](const eng::Collider& c) {
+    const auto* m = c.Object().Get<MonsterNew>();
+    return m != nullptr && m != skip;
+  };
+  if (eng::Physics::Of(world).Raycast(ray, kRayLength, eng::kAllLayers, any, fighter) && any.object) {
+    best = any.object->Get<MonsterNew>();
+    bestDistance = any.distance;
+  }
+  // A level number floats over the model's head: it is part of the fighter as the player sees it.
+  if (const eng::Camera* camera = eng::Camera::Main(world)) {
+    const eng::Screen& screen = world.GetScreen();
+    world.ForEachWithTag("Monster", [&](eng::SceneObject& obj) {
+      auto* m = obj.Get<MonsterNew>();
+      if (!m || m == skip || !m->levelTag || !obj.ActiveInHierarchy()) return;
+      const auto d = m->levelTag->DistanceUnder(*camera, screen, px, ray.origin);
+      if (d && *d < bestDistance) {
+        best = m;
+        bestDistance = *d;
+      }
+    });
+  }
+  if (distance) *distance = bestDistance;
+  return best;
+}
+
+bool MonsterNew::AnyInHand(const eng::World& world) {
+  bool held = false;
+  world.ForEachWithTag("Monster", [&held](eng::SceneObject& obj) {
+    if (held) return;
+    if (auto* m = obj.Get<MonsterNew>(); m && (m->draggable || m->beingDragged)) held = true;
+  });
+  return held;
 }
 
 void MonsterNew::DestroyModel() {
@@ -115,6 +174,7 @@ void MonsterNew::OnFirstRun() {
 void MonsterNew::OnFrame() {
   auto* values = GameValuesNew::values;
   if (body) level = body->level;
+  if (fittedLevel_ != level) FitCollider();
   // The bought level is looked at again only when it, this fighter's level or the table changed.
   const auto seenNow = [this, values] {
     const MonsterCollectionsNew* coll = Collection();
@@ -162,8 +222,10 @@ void MonsterNew::DragStep() {
   // A press that lands on a button or panel belongs to the UI, even over a fighter.
   eng::UiEvents* ui = world.GetService<eng::UiEvents>();
   if (input.PointerDown()) {
-    const eng::Physics* physics = world.GetService<eng::Physics>();
-    mouseOver = physics && physics->PointerOver() == &Object();
+    // Pressed where this fighter is drawn: its model or its level number, whichever is nearest.
+    const eng::Camera* camera = eng::Camera::Main(world);
+    mouseOver = camera && DrawnUnder(world, input.PointerPosition(),
+                                     camera->ScreenPointToRay(input.PointerPosition()), nullptr) == this;
   }
   const bool press = input.PointerDown() && mouseOver && !(ui && ui->PressBeganOverUi());
   const bool holding = input.PointerHeld() && (draggable || press);
@@ -197,17 +259,15 @@ void MonsterNew::Hold(const eng::Ray& ray) {
     // bounds share one sweep, so each transform is checked once a frame, not once a cast.
     const eng::SceneObject::TransformsHeld held;
     eng::RaycastHit h;
-    // The drop target is what the player sees under the finger: another fighter (its head or level
-    // number included) stands for its own platform, even where the ray goes on to a platform behind it.
+    // The drop target is what the player sees under the finger: another fighter's model or level
+    // number stands for its own platform, even where the ray goes on to a platform behind it.
     PlatformNew* target = nullptr;
-    eng::RaycastHit any;
-    const auto otherFighter = [this](const eng::Collider& c) {
-      return &c.Object() != &Object() && c.Object().Get<MonsterNew>() != nullptr;
-    };
-    if (eng::Physics::Of(world).Raycast(ray, kRayLength, eng::kAllLayers, any, otherFighter)) {
-      eng::SceneObject* platform = any.object->Parent();
+    float under = 0.f;
+    const auto& input = world.GetInput();
+    if (MonsterNew* other = DrawnUnder(world, input.PointerPosition(), ray, this, &under)) {
+      eng::SceneObject* platform = other->Object().Parent();
       target = platform ? platform->Get<PlatformNew>() : nullptr;
-      if (target) h = {any.point, any.distance, platform, nullptr};
+      if (target) h = {ray.GetPoint(under), under, platform, nullptr};
     }
     if (!target && eng::Physics::Of(world).Raycast(ray, kRayLength, platformLayer, h))
       target = h.object ? h.object->Get<PlatformNew>() : nullptr;
@@ -361,7 +421,7 @@ void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
   if (level > coll->highestMonsterLevel) {
     coll->highestMonsterLevel = level;
     coll->SetStrongestMonster();
-    if (newMonsterCanvas && newMonsterCanvas->ChildCount() > 0) newMonsterCanvas->Child(0)->SetActive(true);
+    NewMonsterUINew::RequestOn(newMonsterCanvas);  // opens once this drag has ended
     ShowroomNew::AddToCollection(GetWorld(), *body);
   }
   DestroyModel();

@@ -21,6 +21,7 @@
 #include "scene/Template.h"
 
 namespace eng {
+class World;
 class AudioClip;
 class AudioSource;
 class SceneObject;
@@ -69,6 +70,14 @@ class MonsterNew : public eng::Behaviour {
   // Raises this fighter to the bought monster level, if it is lower; true if it did.
   bool RaiseToMonsterLevel();
 
+  // The fighter drawn under screen point `px` (whose ray is `ray`), nearest first: its model (the
+  // collider fitted to it) or its level number; `skip` is never the answer.
+  static MonsterNew* DrawnUnder(eng::World& world, glm::vec2 px, const eng::Ray& ray, const MonsterNew* skip,
+                                float* distance = nullptr);
+
+  // Whether the player holds some fighter (a drag under way).
+  static bool AnyInHand(const eng::World& world);
+
   void OnEnabled() override;
   void OnFirstRun() override;
   void OnFrame() override;
@@ -77,6 +86,8 @@ class MonsterNew : public eng::Behaviour {
 
  private:
   void DragStep();
+  // Fits the box collider to the drawn model of its level (its size grows with the level).
+  void FitCollider();
   void Hold(const eng::Ray& ray);
   // Clamps p (x, z) into the rectangle the platforms cover; false when there are none.
   bool FieldBounds(glm::vec3& p) const;
@@ -102,7 +113,9 @@ class MonsterNew : public eng::Behaviour {
     bool operator==(const RaiseSeen&) const = default;
   };
   RaiseSeen raiseSeen_;
-  uint64_t hitObjectId_ = 0;  // the platform hit last, looked up again on release
+  uint64_t hitObjectId_ = 0;
+  int fittedLevel_ =
+      0;  // the level the collider was last fitted to  // the platform hit last, looked up again on release
   // The platforms' rectangle (x, z) as FieldBounds last worked it out, and what it saw: each
   // platform and its world matrix's version.
   struct FieldRect {

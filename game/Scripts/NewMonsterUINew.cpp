@@ -2,6 +2,7 @@
 
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
+#include "MonsterNew.h"
 #include "ScreenOwner.h"
 #include "scene/World.h"
 #include "ui/UiGraphic.h"
@@ -22,9 +23,24 @@ void NewMonsterUINew::Fill() {
     const AllyNew& ally = coll->Ally(coll->highestMonsterLevel);
     shownName = ally.name;
     shownLevel = "Level " + std::to_string(ally.level);
+    shownPortrait = ally.image;
   }
   if (nameText) nameText->text = shownName;
   if (levelText) levelText->text = shownLevel;
+  if (portrait) portrait->sprite = shownPortrait;
+}
+
+void NewMonsterUINew::Request() {
+  pending_ = true;
+  ResumeFrames();
+}
+
+void NewMonsterUINew::RequestOn(eng::SceneObject* canvas) {
+  if (!canvas) return;
+  if (auto* ui = canvas->Get<NewMonsterUINew>())
+    ui->Request();
+  else if (canvas->ChildCount() > 0)
+    canvas->Child(0)->SetActive(true);
 }
 
 void NewMonsterUINew::Opened() {
@@ -41,6 +57,10 @@ void NewMonsterUINew::Close() {
 }
 
 void NewMonsterUINew::OnFrame() {
+  if (pending_ && !MonsterNew::AnyInHand(GetWorld())) {
+    pending_ = false;
+    if (eng::SceneObject* screen = Screen(Object())) screen->SetActive(true);
+  }
   const bool open = IsOpen();
   if (open && !wasOpen_) Opened();
   wasOpen_ = open;

@@ -1,5 +1,6 @@
 #include "QuitScreenNew.h"
 
+#include "BattleFieldNew.h"
 #include "ScreenOwner.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -16,14 +17,32 @@ bool QuitScreenNew::IsOpen() const {
 }
 
 void QuitScreenNew::Open() {
-  if (eng::SceneObject* panel = PanelOf(Object())) panel->SetActive(true);
+  eng::SceneObject* panel = PanelOf(Object());
+  if (!panel) return;
+  panel->SetActive(true);
+  // A fight on screen stands still under the question.
+  const BattleFieldNew* battle = BattleFieldNew::instance;
+  if (!holdsFight_ && battle && battle->canvas && battle->canvas->ActiveInHierarchy()) {
+    holdsFight_ = true;
+    resumeScale_ = GetWorld().GetTime().timeScale;
+    GetWorld().SetTimeScale(0.f);
+  }
 }
 
 void QuitScreenNew::Close() {
   if (eng::SceneObject* panel = PanelOf(Object())) panel->SetActive(false);
+  ResumeFight();
+}
+
+void QuitScreenNew::ResumeFight() {
+  if (!holdsFight_) return;
+  holdsFight_ = false;
+  // Whatever set another scale meanwhile (a new scene) keeps it.
+  if (GetWorld().GetTime().timeScale == 0.f) GetWorld().SetTimeScale(resumeScale_);
 }
 
 void QuitScreenNew::OnFrame() {
+  if (holdsFight_ && !IsOpen()) ResumeFight();  // the panel was hidden some other way
   if (!GetWorld().GetInput().BackPressed()) return;
   if (IsOpen()) {
     Close();

@@ -57,7 +57,21 @@ int UpgradeButtonBase::MaxLevel() const {
 void UpgradeButtonBase::OnCreated() {
   if (!button) button = Object().Get<eng::UiButton>();
   if (!image) image = Object().Get<eng::UiImage>();
-  if (button) listener_ = button->onClick.AddListener([this] { OnClick(); });
+  if (button) {
+    listener_ = button->onClick.AddListener([this] { OnClick(); });
+    pressListener_ = button->onPress.AddListener([this] {
+      NoteMode();
+      pressBuys_ = buys_;
+    });
+  }
+}
+
+void UpgradeButtonBase::NoteMode() {
+  const bool buys = CanAfford();
+  // From a purchase to a video offer: the taps that follow at once were meant to buy.
+  if (buysKnown_ && buys_ && !buys) settleUntil_ = GetWorld().GetTime().realTime + kSettleSeconds;
+  buys_ = buys;
+  buysKnown_ = true;
 }
 
 void UpgradeButtonBase::OnFirstRun() {
@@ -66,6 +80,7 @@ void UpgradeButtonBase::OnFirstRun() {
 }
 
 void UpgradeButtonBase::OnFrame() {
+  NoteMode();
   Refresh();
 }
 
@@ -81,10 +96,14 @@ bool UpgradeButtonBase::AtMax() const {
 
 void UpgradeButtonBase::OnClick() {
   if (!GameValuesNew::values || AtMax()) return;
+  NoteMode();
+  // Just turned into something else: this tap was meant for what it was.
+  if (GetWorld().GetTime().realTime < settleUntil_) return;
   if (CanAfford())
     Buy();
-  else
+  else if (!pressBuys_)  // a press that went down on a purchase never starts a video
     BuyWithVideo();
+  NoteMode();
 }
 
 UpgradeButtonBase::Result UpgradeButtonBase::Buy() {

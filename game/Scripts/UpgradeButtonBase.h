@@ -61,6 +61,9 @@ class UpgradeButtonBase : public SubjectNew {
   static float VideoCooldownLeft(eng::World& world);
   static float VideoCooldownSeconds(eng::World& world);
   static constexpr float kDefaultVideoCooldown = 180.f;
+  // After the button turns from a purchase into a video offer, presses are ignored this long (real
+  // seconds): a finger tapping fast meant to buy, not to start a video.
+  static constexpr float kSettleSeconds = 0.4f;
   static constexpr const char* kVideoStepKey = "videoUpgradePlayTime";  // playTime of the last one
 
   bool AtMax() const;
@@ -92,4 +95,11 @@ class UpgradeButtonBase : public SubjectNew {
   std::string videoLabel_;
   int stepsTaken_ = 0;
   int listener_ = 0;
+  int pressListener_ = 0;
+  // What the button did when last looked at (true: buys with gold), and since when (real time).
+  bool buys_ = false;
+  bool buysKnown_ = false;
+  float settleUntil_ = 0.f;
+  bool pressBuys_ = false;  // what it did when the current press went down
+  void NoteMode();
 };

@@ -72,6 +72,36 @@ TEST(Drag, SlotFourOntoSevenMergesAndTheSaveShowsIt) {
   EXPECT_EQ(saved->highestMonsterLevel, 2);
 }
 
+// A level that comes due while a fighter is in hand waits: the drag ends in its merge, then the
+// level-up and the new-fighter screens open.
+TEST(Drag, PopUpsDueDuringADragWaitForTheRelease) {
+  DragRun run(std::shared_ptr<eng::Store>{eng::Store::OpenInMemory()}, "0.5 drag 4 7 120\n");
+  eng::World& world = run.world;
+  run.runner.Run(1.0);  // half a second into the drag
+  GameValuesNew* values = GameValuesNew::values;
+  ASSERT_NE(values, nullptr);
+  ASSERT_TRUE(MonsterNew::AnyInHand(world));
+  values->currentEXP = values->nextEXP;  // the level is due now
+  eng::SceneObject* levelUp = world.FindAnyState("LevelUpScreen");
+  eng::SceneObject* newFighter = world.FindAnyState("NewMonsterUI")->Child(0);
+  ASSERT_NE(levelUp, nullptr);
+  int heldFrames = 0;
+  while (MonsterNew::AnyInHand(world) && heldFrames < 200) {
+    run.runner.Frame();
+    ++heldFrames;
+    ASSERT_FALSE(levelUp->ActiveSelf()) << "opened mid-drag, frame " << heldFrames;
+    ASSERT_FALSE(newFighter->ActiveSelf()) << "opened mid-drag, frame " << heldFrames;
+  }
+  EXPECT_GT(heldFrames, 60) << "the drag ran its course";
+  EXPECT_EQ(LevelOn(world, 7), 2) << "the drag completed in its merge";
+  EXPECT_EQ(LevelOn(world, 4), 0);
+  run.runner.Frame();
+  run.runner.Frame();
+  EXPECT_TRUE(levelUp->ActiveSelf());
+  EXPECT_TRUE(newFighter->ActiveSelf());
+  EXPECT_TRUE(run.script.Finished());
+}
+
 // A drag given a number of frames holds the fighter that long before it lets go.
 TEST(Drag, HeldForItsFramesBeforeItDrops) {
   DragRun run(std::shared_ptr<eng::Store>{eng::Store::OpenInMemory()}, "0 drag 4 7 90\n");

@@ -77,6 +77,23 @@ TEST_F(BattleField, GaugeBonusThresholds) {
   }
 }
 
+TEST_F(BattleField, AttackLabelRoundsHalvesAwayFromZero) {
+  OpenBattle();
+  ASSERT_NE(bf->playerAtk, nullptr);
+  // At bonus 1.25 a quarter of an even attack is a half: 82.5 shows 83, as a fixed-point format does.
+  struct Case {
+    int atk;
+    const char* shown;
+  } cases[] = {{66, "83"}, {538, "673"}, {3370, "4213"}, {7410, "9263"}, {39, "49"}, {30, "38"}, {64, "80"}};
+  for (auto c : cases) {
+    bf->ally.atk = c.atk;
+    bf->SetFill(0.95f);
+    Step();
+    ASSERT_FLOAT_EQ(bf->bonus, 1.25f);
+    EXPECT_EQ(bf->playerAtk->text, c.shown) << "atk " << c.atk;
+  }
+}
+
 TEST_F(BattleField, GloveFlamesFollowTheGauge) {
   OpenBattle();
   auto* tool = bf->Model(0)->Get<TurnOffTool>();

@@ -99,4 +99,18 @@ TEST_F(FirstPlayHint, AGamePastAStepSkipsIt) {
   EXPECT_FALSE(Hint().Showing());
 }
 
+// A purchase before any merge ends the hint at once: the merge step does not outlive it.
+TEST_F(FirstPlayHint, TheFirstPurchaseEndsItBeforeAnyMerge) {
+  ASSERT_EQ(Hint().GetStep(), FirstPlayHintNew::Step::Merge);
+  ASSERT_TRUE(Hint().Showing());
+  Values().gold = 30000;
+  Click("SpeedUpgrade");  // the fighter upgrade would raise the field, as a merge does
+  Step(1);
+  ASSERT_EQ(Values().speedLevel, 2);
+  EXPECT_EQ(Collection().highestMonsterLevel, 1) << "no merge yet";
+  EXPECT_EQ(Hint().GetStep(), FirstPlayHintNew::Step::Done);
+  EXPECT_FALSE(Hint().Showing());
+  EXPECT_EQ(Store().GetInt(FirstPlayHintNew::kStoreKey), 2);
+}
+
 }  // namespace

@@ -142,6 +142,42 @@ TEST_F(FortuneWheelTest, EachSpinPaysTheSectorUnderThePointer) {
   EXPECT_GE(std::count_if(kindsSeen.begin(), kindsSeen.end(), [](int n) { return n > 0; }), 3);
 }
 
+// A fighter won on a full field is paid as gold, and the result says what it paid and why.
+TEST_F(FortuneWheelTest, AFighterOnAFullFieldSaysItWasPaidAsGold) {
+  MonsterSpawnerNew::instance->SetEnabled(false);
+  AutoMergeNew::instance->mergeTimer = 0.f;
+  bool sawFighter = false, sawGold = false;
+  for (int spin = 0; spin < 40 && !(sawFighter && sawGold); ++spin) {
+    for (auto* obj : world->FindAllWithTag("Monster")) world->Destroy(obj);
+    Step(1);
+    std::vector<int> full(16);
+    for (int i = 0; i < 16; ++i)
+      full[static_cast<size_t>(i)] = 1 + i % 2 + 2 * (i / 8);  // no pair side by side
+    MonsterSpawnerNew::instance->LoadMap(full);
+    Step(1);
+    ForgetFreeSpin();
+    const double gold = Values().gold;
+    ASSERT_TRUE(Wheel().Spin());
+    FinishSpin();
+    const WheelSector& s = Wheel().sectors[static_cast<size_t>(Wheel().LastPaidSector())];
+    std::string label = SectorLabel(s, &Values());
+    const std::string& text = Wheel().resultText->text;
+    if (s.kind == WheelRewardKind::Fighter) {
+      sawFighter = true;
+      EXPECT_EQ(Fighters(), 16);
+      EXPECT_GT(Values().gold, gold);
+      std::replace(label.begin(), label.end(), '\n', ' ');
+      const double paid = SectorGold({WheelRewardKind::Gold, 1.0, 1}, &Values());  // the next fighter's price
+      EXPECT_EQ(text, label + ": field full\nYOU WON " + GameValuesNew::FormatNumber(paid));
+    } else if (s.kind == WheelRewardKind::Gold) {
+      sawGold = true;
+      EXPECT_EQ(text, "YOU WON\n" + label);
+    }
+  }
+  EXPECT_TRUE(sawFighter);
+  EXPECT_TRUE(sawGold);
+}
+
 TEST_F(FortuneWheelTest, ClosedMidSpinPaysOnceOnTheNextLaunch) {
   for (bool quit : {true, false}) {
     SCOPED_TRACE(quit ? "quit" : "killed");

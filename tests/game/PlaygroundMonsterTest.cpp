@@ -11,6 +11,7 @@
 #include "Scripts/Classes/FighterTables.h"
 #include "ShowroomNew.h"
 #include "physics/Physics.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 
@@ -112,12 +113,14 @@ TEST_F(PlaygroundMonster, NewHighestLevelOpensTheScreenOnce) {
   eng::SceneObject& root = *world->Find("NewMonsterUI");
   auto& ui = *root.Get<NewMonsterUINew>();
   Drag(0, 1);
-  EXPECT_TRUE(root.Child(0)->ActiveSelf());
   EXPECT_EQ(Collection().highestMonsterLevel, 2);
   EXPECT_TRUE(ShowroomNew::IsUnlocked(*world, 2));
-  Step(1);
+  Step(1);  // the drag has ended: the screen opens
+  EXPECT_TRUE(root.Child(0)->ActiveSelf());
   EXPECT_EQ(ui.shownName, Collection().Ally(2).name);
   EXPECT_EQ(ui.shownLevel, "Level 2");
+  ASSERT_NE(ui.portrait, nullptr);
+  EXPECT_EQ(ui.portrait->sprite, Collection().Ally(2).image) << "the new fighter's picture";
   EXPECT_FALSE(Values().draggable);  // the screen holds the playground
 
   Drag(2, 3);  // a tap: closes the screen and moves nothing
@@ -234,6 +237,40 @@ TEST_F(PlaygroundMonster, DropTargetIsTheFighterUnderTheFingerNotThePlatformBehi
   EXPECT_EQ(LevelOn(9), 3);
   EXPECT_EQ(LevelOn(15), 0);
   EXPECT_EQ(LevelOn(5), 1);
+}
+
+// A release over the platform behind a fighter goes to that platform unless the fighter itself (its
+// model or its level number) is drawn under the finger: nothing above its number takes the drop.
+TEST_F(PlaygroundMonster, DropTargetIsTheDrawnFighterElseThePlatform) {
+  const glm::vec3 front = glm::vec3(2.f * 1.5f, 0.f, 1.f);  // slot 7's platform, before the field is set
+  struct Case {
+    const char* name;
+    glm::vec3 offset;  // from slot 7's fighter, in world units; or
+    glm::vec2 px;      // a raw screen point when offset is unused
+    bool merges;
+  };
+  const glm::vec3 none{-100.f};
+  const Case cases[] = {
+      // The near half of slot 3's platform, over the front fighter's head but clear of its number.
+      {"AboveTheNumber", none, {398.f, 360.f}, false}, {"JustAboveTheNumber", none, {398.f, 368.f}, false},
+      {"OnTheNumber", {0.f, 1.75f, 0.f}, {}, true},    {"OnTheHead", {0.f, 1.3f, -0.25f}, {}, true},
+      {"OnTheBody", {0.f, 0.8f, -0.25f}, {}, true},
+  };
+  Collection().highestMonsterLevel = 2;  // no new-fighter screen comes between the cases
+  for (const Case& c : cases) {
+    SetField(FieldList({{4, 1}, {7, 1}}));
+    ASSERT_EQ(FighterOn(7)->Object().Position(), front);
+    const glm::vec2 at = c.offset == none ? c.px : ScreenOf(FighterOn(7)->Object().Position() + c.offset);
+    DragTo(4, at);
+    Step(20);
+    if (c.merges) {
+      EXPECT_EQ(LevelOn(7), 2) << c.name;
+      EXPECT_EQ(LevelOn(3), 0) << c.name;
+    } else {
+      EXPECT_EQ(LevelOn(7), 1) << c.name;
+      EXPECT_EQ(LevelOn(3), 1) << c.name;
+    }
+  }
 }
 
 // Dragged far below the field, the fighter stays at the field's near edge, and dropping there

@@ -1,8 +1,11 @@
 // The game's drawn sprites: every image key the game sets has a shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlaygroundFixture.h"
 #include "ui/Sprites.h"
+#include "ui/UiGraphic.h"
 
 namespace {
 
@@ -21,6 +24,31 @@ TEST_F(Playground, EveryPortraitAndTheCoinHaveAShape) {
   const glm::vec4 enemy = backing(Collection().enemies.front().iamge);
   EXPECT_GT(ally.b, ally.r);
   EXPECT_GT(enemy.r, enemy.b);
+}
+
+// The speed bag's beat ring is a rim that the bag shows through, drawn over the bag, not a disc.
+TEST_F(Playground, TheSpeedBagRingIsHollow) {
+  eng::SceneObject* ring = world->FindAnyState("SpeedBagRing");
+  ASSERT_NE(ring, nullptr);
+  const auto* image = ring->Get<eng::UiImage>();
+  ASSERT_NE(image, nullptr);
+  const eng::SpriteShape* shape = eng::Sprites::Of(*world).Find(image->sprite);
+  ASSERT_NE(shape, nullptr) << "sprite '" << image->sprite << "'";
+  ASSERT_EQ(shape->parts.size(), 1u);
+  const eng::SpritePart& rim = shape->parts.front();
+  EXPECT_EQ(rim.kind, eng::SpritePart::Kind::Circle);
+  EXPECT_EQ(rim.colour.a, 0.f) << "nothing inside the rim";
+  EXPECT_GT(rim.borderColour.a, 0.f);
+  EXPECT_GT(rim.border, 0.f);
+  EXPECT_LT(rim.border, 0.2f * rim.size.x) << "a rim, not a disc";
+  // Drawn after the bag, so the bag does not hide the rim where the two meet.
+  const eng::SceneObject* bag = world->FindAnyState("SpeedBag");
+  ASSERT_NE(bag, nullptr);
+  ASSERT_EQ(bag->Parent(), ring->Parent());
+  const auto siblings = ring->Parent()->Children();
+  EXPECT_GT(
+      std::find(siblings.begin(), siblings.end(), ring) - std::find(siblings.begin(), siblings.end(), bag),
+      0);
 }
 
 }  // namespace

@@ -84,6 +84,44 @@ TEST_F(Upgrades, OutOfReachIsDimmedAndOffersTheStepForAVideo) {
   EXPECT_EQ(NoticesShown(), 0);
 }
 
+// A fast finger: the tap right after the last affordable step finds the button turned into a video
+// offer and does nothing; a moment later the offer works. A press that went down on a purchase never
+// starts a video, however long it is held.
+TEST_F(Upgrades, AButtonThatChangedWhatItDoesIgnoresTapsForAMoment) {
+  GameValuesNew& v = Values();
+  v.nextEXP = 1e12;  // no level-up screen comes over the buttons
+  for (const UpgradeCase& c : kUpgrades) {
+    v.gold = v.*c.price;  // one step's worth
+    const int level = v.*c.level;
+    Step(1);
+    Click(c.button);
+    ASSERT_EQ(v.*c.level, level + 1) << c.button;
+    v.gold = 0;
+    Click(c.button);  // at once: the button has just turned into "AD: free upgrade"
+    EXPECT_FALSE(net->GetOverlay().visible) << c.button << ": no video from a tap meant to buy";
+    RunFor(UpgradeButtonBase::kSettleSeconds);
+    v.gold = 0;
+    Click(c.button);
+    EXPECT_TRUE(net->GetOverlay().visible) << c.button << ": the offer works after the moment";
+    WatchVideo();
+    ASSERT_EQ(v.*c.level, level + 2) << c.button;
+    world->GetStore().DeleteKey(UpgradeButtonBase::kVideoStepKey);  // the next button's offer is free again
+  }
+  // Pressed while affordable, the gold spent elsewhere before the release: no video.
+  v.gold = v.nextSpeedPrice;
+  Step(1);
+  const eng::ClickPoint at = eng::ClickByName(*world, "SpeedUpgrade");
+  ASSERT_TRUE(at) << at.error;
+  world->GetInput().FeedMove(*at.centre);
+  world->GetInput().FeedPress(*at.centre);
+  Step(1);
+  v.gold = 0;
+  RunFor(UpgradeButtonBase::kSettleSeconds + 0.2f);
+  world->GetInput().FeedRelease();
+  Step(1);
+  EXPECT_FALSE(net->GetOverlay().visible);
+}
+
 TEST_F(Upgrades, OneStepForAVideoEveryFewMinutesWhicheverButtonTakesIt) {
   GameValuesNew& v = Values();
   v.gold = 0;

@@ -61,3 +61,12 @@ std::string FormatNumber(double number) {
   if (number < 0 && text != "0") text.insert(text.begin(), '-');
   return text;
 }
+
+std::string FormatWhole(double number) {
+  if (!std::isfinite(number)) return "-";
+  const double rounded = std::round(number);  // halves away from zero, on the exact value
+  if (rounded == 0.0) return "0";
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.0f", rounded);
+  return buf;
+}

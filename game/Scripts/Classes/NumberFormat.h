@@ -14,6 +14,10 @@
 // Rounding works on the exact decimal value of the double, so no boundary is missed by binary noise.
 std::string FormatNumber(double number);
 
+// A whole number with no decimals, halves rounded away from zero ("82.5" shows "83", "-2.5" "-3");
+// one that rounds to 0 shows "0", never "-0"; NaN and infinity show "-".
+std::string FormatWhole(double number);
+
 // A label's number and its text, formatted again only when the number changes (compared bit for
 // bit), so a label showing the same gold frame after frame formats it once.
 class FormattedNumber {

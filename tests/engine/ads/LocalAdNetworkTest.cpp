@@ -221,6 +221,28 @@ TEST_F(LocalAdNetworkTest, BannerShowsAtTheBottomCentreUntilHiddenOrDestroyed) {
   EXPECT_EQ(log, (std::vector<std::string>{"loaded:b", "impression:b"}));
 }
 
+// The banner keeps its edge of the screen through every resize, not where the first size put it.
+TEST_F(LocalAdNetworkTest, BannerFollowsTheScreenThroughResizes) {
+  Make();
+  net->LoadBanner("b", "", eng::BannerSettings{});
+  RunUntil(1.f);
+  net->Show(AdKind::Banner, "b", "");
+  Step();
+  struct Case {
+    int width, height;
+    eng::Rect2 rect;
+  } cases[] = {{360, 640, {20.f, 590.f, 320.f, 50.f}},
+               {1920, 1080, {800.f, 1030.f, 320.f, 50.f}},
+               {1280, 720, {480.f, 670.f, 320.f, 50.f}},
+               {540, 960, {110.f, 910.f, 320.f, 50.f}}};
+  for (const Case& c : cases) {
+    world->GetScreen() = {c.width, c.height};
+    Step();
+    EXPECT_EQ(world->FindAnyState("TestAdBanner")->Get<eng::UiImage>()->ScreenRect(), c.rect)
+        << c.width << "x" << c.height;
+  }
+}
+
 TEST(AdSignal, HandlersMayUnsubscribeWhileItEmitsAndSubscriptionsOutliveIt) {
   eng::AdSubscription late;
   {

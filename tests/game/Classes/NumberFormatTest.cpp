@@ -60,4 +60,20 @@ TEST(NumberFormat, Boundaries) {
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.number), c.shown) << "for " << c.number;
 }
 
+TEST(NumberFormat, WholeRoundsHalvesAwayFromZero) {
+  struct Case {
+    double number;
+    const char* shown;
+  } cases[] = {{82.5, "83"},
+               {83.5, "84"},
+               {0.5, "1"},
+               {-2.5, "-3"},
+               {0.49999999999999994, "0"},
+               {-0.4, "0"},
+               {-0.0, "0"},
+               {1e15 + 0.5, "1000000000000001"},
+               {std::nan(""), "-"}};
+  for (const Case& c : cases) EXPECT_EQ(FormatWhole(c.number), c.shown) << "for " << c.number;
+}
+
 }  // namespace

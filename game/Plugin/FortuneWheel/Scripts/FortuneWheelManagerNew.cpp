@@ -179,6 +179,9 @@ void FortuneWheelManagerNew::Pay(const WheelSector& sector) {
   GameValuesNew* values = Values();
   const std::string label = SectorLabel(sector, values);
   std::string paid = label;
+  std::string why;              // set when the sector is paid as gold instead: the screen says so
+  std::string oneLine = label;  // the sector's words on one line, for the reason
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
   auto payGold = [&](double gold) {
     if (values) values->gold = GameValuesNew::AddAmount(values->gold, gold);
   };
@@ -198,6 +201,7 @@ void FortuneWheelManagerNew::Pay(const WheelSector& sector) {
         const double gold = SectorGold({WheelRewardKind::Gold, 0.5, 1}, values);
         payGold(gold);
         paid = GameValuesNew::FormatNumber(gold);
+        why = oneLine + ": paid as gold";
         world.GetLog().Warning("Wheel: no auto merge in the scene; the boost is paid as gold");
       }
       break;
@@ -207,11 +211,12 @@ void FortuneWheelManagerNew::Pay(const WheelSector& sector) {
         const double gold = SectorGold({WheelRewardKind::Gold, 1.0, 1}, values);
         payGold(gold);
         paid = GameValuesNew::FormatNumber(gold);
+        why = oneLine + ": field full";
         world.GetLog().Info("Wheel: no free platform; the fighter is paid as gold");
       }
       break;
   }
-  if (resultText) resultText->text = "YOU WON\n" + paid;
+  if (resultText) resultText->text = why.empty() ? "YOU WON\n" + paid : why + "\nYOU WON " + paid;
   world.GetLog().Info("Wheel: paid " + label);
 }
 

@@ -22,7 +22,8 @@ self.addEventListener('install', (event) => {
     (async () => {
       const cache = await caches.open(CACHE);
       for (const name of Object.keys(FILES)) {
-        const response = await fetch(new Request(name, { cache: 'no-store' }));
+        // Asked of the server again (a 304 reuses the browser's copy); the hash says whose it is.
+        const response = await fetch(new Request(name, { cache: 'no-cache' }));
         if (!response.ok) throw new Error(name + ': ' + response.status);
         const body = await response.clone().arrayBuffer();
         if ((await hex(body)) !== FILES[name]) throw new Error(name + ' is not the file of build ' + VERSION);

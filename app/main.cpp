@@ -85,9 +85,12 @@ eng::World* gPageWorld = nullptr;
 // A log line to the browser's console at its level: 0 info, 1 warning, 2 error.
 EM_JS(void, PageConsole, (int level, const char* line), {
   const text = UTF8ToString(line);
-  if (level === 2) console.error(text);
-  else if (level === 1) console.warn(text);
-  else console.info(text);
+  if (level == 2)
+    console.error(text);
+  else if (level == 1)
+    console.warn(text);
+  else
+    console.info(text);
 });
 #endif
 

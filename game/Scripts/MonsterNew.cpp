@@ -24,7 +24,7 @@ namespace {
 
 constexpr glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
-constexpr int kMergePulseMs = 30;  // the player's own merge, felt as a short tap
+constexpr int kMergePulseMs = 30;      // the player's own merge, felt as a short tap
 constexpr float kFieldTop = 0.f;       // the height of the platforms' top faces
 constexpr float kPlatformHalf = 0.9f;  // half a platform's side: the field's bounds reach its edges
 

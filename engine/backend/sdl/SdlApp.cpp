@@ -279,11 +279,10 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   if (!options.offscreen) {
     // The browser's vibration, where it has one; "auto" counts a touch screen as a phone's.
     if (auto* haptics = world.GetService<Haptics>();
-        haptics && EM_ASM_INT({ return typeof navigator.vibrate === 'function' ? 1 : 0; })) {
+        haptics && EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; })) {
       Haptics::Device device;
-      device.touch = EM_ASM_INT({
-        return navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
-      });
+      device.touch = EM_ASM_INT(
+          { return navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
       device.vibrate = [](int ms) { PageVibrate(ms); };
       haptics->SetDevice(std::move(device));
     }

@@ -1,9 +1,8 @@
-#include "haptics/Haptics.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "haptics/Haptics.h"
 #include "scene/World.h"
 
 namespace {
@@ -16,8 +15,8 @@ TEST(Haptics, ChoiceAndDeviceDecideWhetherAPulseIsSent) {
     bool device, touch, sent;
   };
   const Case cases[] = {
-      {"auto", true, true, true},    {"auto", true, false, false}, {"on", true, false, true},
-      {"off", true, true, false},    {"on", false, true, false},   {"nonsense", true, true, true},
+      {"auto", true, true, true},       {"auto", true, false, false}, {"on", true, false, true},
+      {"off", true, true, false},       {"on", false, true, false},   {"nonsense", true, true, true},
       {"nonsense", true, false, false},
   };
   for (const Case& c : cases) {
@@ -30,7 +29,8 @@ TEST(Haptics, ChoiceAndDeviceDecideWhetherAPulseIsSent) {
     haptics.SetChoice(Haptics::ParseChoice(c.choice));
     haptics.Pulse(30);
     EXPECT_EQ(haptics.Asked(), 1) << c.choice;
-    EXPECT_EQ(sent, c.sent ? std::vector<int>{30} : std::vector<int>{}) << c.choice << " " << c.device << c.touch;
+    EXPECT_EQ(sent, c.sent ? std::vector<int>{30} : std::vector<int>{})
+        << c.choice << " " << c.device << c.touch;
   }
 }
 

@@ -81,6 +81,17 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
 
 #ifdef __EMSCRIPTEN__
 eng::World* gPageWorld = nullptr;
+
+// A log line to the browser's console at its level: 0 info, 1 warning, 2 error.
+EM_JS(void, PageConsole, (int level, const char* line), {
+  const text = UTF8ToString(line);
+  if (level == 2)
+    console.error(text);
+  else if (level == 1)
+    console.warn(text);
+  else
+    console.info(text);
+});
 #endif
 
 }  // namespace
@@ -234,6 +245,13 @@ int main(int argc, char** argv) {
   world.GetLog().AddSink([&](eng::LogLevel level, const std::string& line) {
     // Flushed line by line: a killed run keeps every line it wrote.
     if (logFile) logFile << line << std::endl;
+#ifdef __EMSCRIPTEN__
+    // The browser's console keeps the line's level (its stderr would make every line a warning).
+    if (opts.mode == app::Mode::Window) {
+      PageConsole(level == eng::LogLevel::Error ? 2 : level == eng::LogLevel::Warning ? 1 : 0, line.c_str());
+      return;
+    }
+#endif
     if (level != eng::LogLevel::Info || opts.mode == app::Mode::Window) std::cerr << line << "\n";
   });
 

@@ -14,6 +14,7 @@
 #include "Scenes/SpriteCatalogue.h"
 #include "app/Settings.h"
 #include "app/Text.h"
+#include "haptics/Haptics.h"
 #include "physics/Physics.h"
 #include "scene/World.h"
 #include "script/Script.h"
@@ -41,6 +42,10 @@ void Install(eng::World& world, const LaunchConfig& config) {
     web = canned;
   }
   world.SetService<eng::IWebClient>(web);
+  // Vibration at merges, hits and wins; the window backend gives the device where there is one.
+  auto haptics = std::make_shared<eng::Haptics>();
+  haptics->SetChoice(eng::Haptics::ParseChoice(settings->GetString("haptics.vibrate", "auto")));
+  world.SetService<eng::Haptics>(haptics);
   world.AddFramePump([w = web.get()] { w->Poll(); });
   // Engine services that must exist before any scene builds: pointer-over and UI routing run first
   // in every frame.
@@ -91,6 +96,7 @@ const SettingRule kSettingRules[] = {
     {"render.meshDetail", SettingKind::Number, 0, 1},
     {"upgrades.videoCooldownSeconds", SettingKind::Number, 0, 86400},
     {"offers.freeCoinsCooldownSeconds", SettingKind::Number, 0, 86400},
+    {"haptics.vibrate", SettingKind::OneOf, 0, 0, "auto|on|off"},
 };
 
 std::string RangeText(double low, double high) {

@@ -2,8 +2,10 @@
 # Builds Brawlyard for the browser (WebAssembly + WebGL 2) into build/web.
 #
 #   bash scripts/web.sh            install what is missing, build the libraries once, build the game
-#   bash scripts/web.sh --serve    the same, then serve build/web on 127.0.0.1 (PORT, default 8018)
-#   bash scripts/web.sh --test     the same, then the browser test (tests/web) in headless Chromium
+#   bash scripts/web.sh --serve    the same, then serve build/web on 127.0.0.1 (PORT, default 8018);
+#                                  --host 0.0.0.0 serves the local network too and prints its addresses
+#   bash scripts/web.sh --test     the same, then the browser tests (tests/web) in headless Chromium
+#   bash scripts/web.sh --dist DIR the same, then copy the page into DIR, ready for any static host
 #   bash scripts/web.sh --deps     only install and build the libraries
 #
 # The libraries (SDL2, FreeType, SDL2_ttf, SQLite) are built from Debian's source
@@ -17,13 +19,26 @@ PREFIX=$DEPS/prefix
 JOBS=${JOBS:-4}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+usage() {
+  echo "usage: bash scripts/web.sh [--serve [--host ADDRESS] | --test | --dist DIR | --deps]" >&2
+  exit 2
+}
 mode=build
+host=127.0.0.1
+dist=""
 case "${1:-}" in
-  --serve) mode=serve ;;
-  --deps) mode=deps ;;
-  --test) mode=test ;;
+  --serve)
+    mode=serve
+    if [ $# -ge 2 ]; then
+      [ "$2" = --host ] && [ $# -eq 3 ] || usage
+      host=$3
+    fi
+    ;;
+  --deps) [ $# -eq 1 ] || usage; mode=deps ;;
+  --test) [ $# -eq 1 ] || usage; mode=test ;;
+  --dist) [ $# -eq 2 ] && [ -n "$2" ] || usage; mode=dist; dist=$2 ;;
   "") ;;
-  *) echo "usage: bash scripts/web.sh [--serve|--test|--deps]" >&2; exit 2 ;;
+  *) usage ;;
 esac
 
 SUDO=""
@@ -41,7 +56,8 @@ install_packages() {
 }
 
 bash scripts/setup.sh
-install_packages emscripten chromium dpkg-dev
+# rsvg-convert draws the install icons from the page's SVGs.
+install_packages emscripten chromium dpkg-dev librsvg2-bin
 command -v npm >/dev/null || install_packages npm
 # playwright-core for the browser test, kept in the build folder.
 NODE_DIR=$DEPS/node
@@ -167,5 +183,18 @@ if [ "$mode" = test ]; then
   NODE_PATH=$NODE_DIR/node_modules exec node --test tests/web/
 fi
 if [ "$mode" = serve ]; then
-  exec node scripts/web-serve.js build/web "${PORT:-8018}"
+  exec node scripts/web-serve.js build/web "${PORT:-8018}" --host "$host"
+fi
+if [ "$mode" = dist ]; then
+  # The folder as built: the page, its worker stamped with this build, the icons and the
+  # compressed copies (a host that cannot send them ignores them). A folder of an earlier build is
+  # replaced whole, so no file of it stays behind.
+  if [ -e "$dist" ] && [ ! -f "$dist/brawlyard.wasm" ] && [ -n "$(ls -A "$dist" 2>/dev/null)" ]; then
+    echo "web: $dist is not empty and holds no build: not replacing it" >&2
+    exit 1
+  fi
+  rm -rf "$dist"
+  mkdir -p "$dist"
+  cp -a build/web/. "$dist/"
+  echo "web: the page is in $dist ($(du -sh "$dist" | cut -f1)); serve it over https (see the README)"
 fi

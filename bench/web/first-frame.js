@@ -1,6 +1,6 @@
 // Benchmark of the browser build: the first frame's time after the page starts loading (cold: a new
 // browser profile each run, so nothing is cached), with where the time went, and the sizes of the
-// files a player downloads (plain and gzipped).
+// files a player downloads (plain, gzipped, and the brotli copy the server sends).
 //   NODE_PATH=build/web-deps/node/node_modules node bench/web/first-frame.js [RUNS]
 'use strict';
 const fs = require('node:fs');
@@ -22,7 +22,9 @@ function median(xs) {
   for (const name of ['brawlyard.wasm', 'brawlyard.js', 'brawlyard.data', 'index.html']) {
     const bytes = fs.readFileSync(path.join(SITE, name));
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    console.log(`${name.padEnd(15)} ${(bytes.length / 1e6).toFixed(2)} MB, gzipped ${(gz / 1e6).toFixed(2)} MB`);
+    const br = fs.statSync(path.join(SITE, name + '.br'), { throwIfNoEntry: false });
+    console.log(`${name.padEnd(15)} ${(bytes.length / 1e6).toFixed(2)} MB, gzipped ${(gz / 1e6).toFixed(2)} MB` +
+                (br ? `, sent ${(br.size / 1e6).toFixed(2)} MB (brotli)` : ''));
   }
   const server = await serve(SITE);
   const url = `http://127.0.0.1:${server.address().port}/`;

@@ -12,6 +12,7 @@
 #include "TurnOffTool.h"
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
+#include "haptics/Haptics.h"
 #include "render/Camera.h"
 #include "scene/Layers.h"
 #include "scene/World.h"
@@ -21,6 +22,10 @@
 BattleFieldNew* BattleFieldNew::instance = nullptr;
 
 namespace {
+
+// Vibration lengths: a light tick for every blow, a longer one for the win.
+constexpr int kHitPulseMs = 15;
+constexpr int kWinPulseMs = 120;
 
 std::string Format(const char* fmt, double v) {
   char buf[64];
@@ -207,12 +212,14 @@ void BattleFieldNew::AllyPunch() {
   PlayFight(dam);
   enemyHp -= playerStrength * bonus * 0.125f;
   playerStrength = 0;
+  eng::Haptics::Pulse(GetWorld(), kHitPulseMs);
   Notify(GameActionNew::Combat);
 }
 
 void BattleFieldNew::AllyKick() {
   PlayFight(da);
   enemyHp -= static_cast<float>(ally.atk / 4);
+  eng::Haptics::Pulse(GetWorld(), kHitPulseMs);
   Notify(GameActionNew::Combat);
 }
 
@@ -220,6 +227,7 @@ void BattleFieldNew::EnemyAttack() {
   allyHp -= enemyStrength * 0.125f;
   enemyStrength = 0;
   PlayFight(dam);
+  eng::Haptics::Pulse(GetWorld(), kHitPulseMs);
   Notify(GameActionNew::Combat);
 }
 
@@ -233,6 +241,7 @@ void BattleFieldNew::PlayerFinish() {
   finishPlayed_ = true;
   PlayFight(nullptr);
   Notify(GameActionNew::WinBattle);
+  eng::Haptics::Pulse(GetWorld(), kWinPulseMs);
   StartSlowMotion();
   StartTask(WinCor());
   StartTask(ResetTimeScaleCor());

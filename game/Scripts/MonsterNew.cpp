@@ -14,6 +14,7 @@
 #include "ShowroomNew.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
+#include "haptics/Haptics.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr glm::quat kNoRotation{1.f, 0.f, 0.f, 0.f};
 constexpr glm::vec3 kUp{0.f, 1.f, 0.f};
+constexpr int kMergePulseMs = 30;      // the player's own merge, felt as a short tap
 constexpr float kFieldTop = 0.f;       // the height of the platforms' top faces
 constexpr float kPlatformHalf = 0.9f;  // half a platform's side: the field's bounds reach its edges
 // The drawn model at size 1, about the fighter's origin: gloves, shoulders and headgear within
@@ -430,6 +432,7 @@ void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
   if (vfx_Merge) world.Instantiate(vfx_Merge, Object().Position() + kUp * 0.1f, kNoRotation);
   if (auto* spawner = MonsterSpawnerNew::instance) spawner->Remap();
   PlayClip(mergeSucess);
+  eng::Haptics::Pulse(world, kMergePulseMs);
 }
 
 void MonsterNew::StartModelCheck() {

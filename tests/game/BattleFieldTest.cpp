@@ -5,6 +5,7 @@
 #include "Scripts/Classes/FighterTables.h"
 #include "TurnOffTool.h"
 #include "anim/Animator.h"
+#include "haptics/Haptics.h"
 #include "render/Camera.h"
 #include "render/ParticleEmitter.h"
 
@@ -193,6 +194,23 @@ TEST_F(BattleField, WinSlowsTimeZoomsAndEmptiesTheGaugeAfterTheZoomOut) {
   bf->PlayerFinish();  // a second finishing event of the same battle does nothing
   EXPECT_EQ(log.Count(GameActionNew::WinBattle), 1);
   bf->RemoveObserver(&log);
+}
+
+TEST_F(BattleField, EveryBlowAndTheWinAreFelt) {
+  auto haptics = std::make_shared<eng::Haptics>();
+  std::vector<int> felt;
+  haptics->SetDevice({[&felt](int ms) { felt.push_back(ms); }, true});
+  world->SetService<eng::Haptics>(haptics);
+  OpenBattle();
+  bf->enemyHp = bf->allyHp = 1000;
+  bf->AllyKick();
+  bf->AllyPunch();
+  bf->EnemyAttack();
+  bf->PlayerFinish();
+  bf->PlayerFinish();  // one finish, one long pulse
+  ASSERT_EQ(felt.size(), 4u);
+  EXPECT_TRUE(felt[0] == felt[1] && felt[1] == felt[2]);
+  EXPECT_GT(felt[3], felt[0]);
 }
 
 TEST_F(BattleField, LeavingDuringSlowMotionRestoresTheTimeScale) {

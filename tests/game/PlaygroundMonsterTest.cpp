@@ -10,6 +10,7 @@
 #include "PlaygroundFixture.h"
 #include "Scripts/Classes/FighterTables.h"
 #include "ShowroomNew.h"
+#include "haptics/Haptics.h"
 #include "physics/Physics.h"
 #include "ui/UiGraphic.h"
 
@@ -106,6 +107,19 @@ TEST_F(PlaygroundMonster, MergeGoldGrowsWithTheNewLevel) {
     EXPECT_NEAR(gained, expected[newLevel - 2], 1e-3) << newLevel;
     EXPECT_EQ(LevelOn(7), newLevel);
   }
+}
+
+TEST_F(PlaygroundMonster, OnlyAMergeIsFelt) {
+  auto* haptics = world->GetService<eng::Haptics>();
+  ASSERT_NE(haptics, nullptr);
+  Collection().highestMonsterLevel = kTop;
+  SetField(FieldList({{4, 1}, {7, 2}}));
+  Drag(4, 7);  // a swap
+  Drag(7, 0);  // a move
+  EXPECT_EQ(haptics->Asked(), 0);
+  SetField(FieldList({{4, 1}, {7, 1}}));
+  Drag(4, 7);
+  EXPECT_EQ(haptics->Asked(), 1);
 }
 
 TEST_F(PlaygroundMonster, NewHighestLevelOpensTheScreenOnce) {

@@ -17,6 +17,7 @@
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
 #include "compat/CharConv.h"
+#include "haptics/Haptics.h"
 #include "scene/World.h"
 #include "script/Script.h"
 #include "sdl/Audio.h"
@@ -141,6 +142,8 @@ struct BrowserLoop {
   bool ended = false;
 };
 BrowserLoop* gBrowser = nullptr;
+
+EM_JS(void, PageVibrate, (int ms), { navigator.vibrate(ms); });
 
 void SendWindowEvent(App& app, Uint8 which) {
   SDL_Event e{};
@@ -274,6 +277,15 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
 
 #ifdef __EMSCRIPTEN__
   if (!options.offscreen) {
+    // The browser's vibration, where it has one; "auto" counts a touch screen as a phone's.
+    if (auto* haptics = world.GetService<Haptics>();
+        haptics && EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; })) {
+      Haptics::Device device;
+      device.touch = EM_ASM_INT(
+          { return navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches ? 1 : 0; });
+      device.vibrate = [](int ms) { PageVibrate(ms); };
+      haptics->SetDevice(std::move(device));
+    }
     // The frame returns to the browser every time; main's stack is kept (the loop simulates an
     // infinite one), and everything the frame uses is on the heap.
     gBrowser = new BrowserLoop{std::move(app), FixedStepper(options.stepSeconds), emscripten_get_now(), false,

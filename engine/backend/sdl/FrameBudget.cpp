@@ -42,7 +42,11 @@ std::vector<DrawResolution> FrameBudget::Ladder(float pixelRatio, float startSce
   const float sceneDensity = pixelRatio * kSceneFloor;  // scene pixels per CSS pixel at the floor
   for (float r : kLowerRatios)
     if (r < pixelRatio - 0.01f) levels.push_back({r, std::min(1.f, sceneDensity / r)});
-  if (levels.back().sceneScale > kLastScene + 0.01f) levels.push_back({levels.back().pixelRatio, kLastScene});
+  // At the lowest pixel ratio the scene goes on down to the last rung.
+  const float lowestRatio = levels.back().pixelRatio;
+  for (float s : kSceneScales)
+    if (s < levels.back().sceneScale - 0.01f) levels.push_back({lowestRatio, s});
+  if (levels.back().sceneScale > kLastScene + 0.01f) levels.push_back({lowestRatio, kLastScene});
   for (size_t i = 0; i < levels.size(); ++i)
     if (levels[i].sceneScale <= startScene + 1e-3f) {
       start = i;
@@ -62,7 +66,9 @@ double FrameBudget::FastSeconds() const {
 }
 
 void FrameBudget::Move(size_t to) {
+  reachedByTry_ = to < level_;
   level_ = to;
+  slowWindows_ = 0;
   settle_ = kSettleFrames;
   goodTime_ = 0;
   ++changes_;
@@ -97,20 +103,24 @@ bool FrameBudget::Frame(double seconds) {
   windowTime_ = 0;
 
   if (mean > SlowSeconds()) {
+    goodTime_ = 0;
+    // A rung reached by a try that turns out too slow (at once or later) makes the next try wait
+    // twice as long.
+    if (reachedByTry_) tryWait_ = std::min(tryWait_ * 2, config_.longestTrySeconds);
     if (trying_) {
       trying_ = false;
-      tryWait_ = std::min(tryWait_ * 2, config_.longestTrySeconds);
       Move(level_ + 1);
       return true;
     }
-    goodTime_ = 0;
-    if (level_ + 1 >= levels_.size()) return false;
+    // Slightly over budget must be so for two windows in a row (a busy moment is not the drawing).
+    if (level_ + 1 >= levels_.size() || (++slowWindows_ < 2 && mean < 1.5 * SlowSeconds())) return false;
     // Far over budget, several rungs at once: each rung saves about a quarter of the pixels.
     const size_t rungs = 1 + static_cast<size_t>(std::floor(std::log2(mean / SlowSeconds())));
     Move(std::min(level_ + rungs, levels_.size() - 1));
     return true;
   }
   trying_ = false;
+  slowWindows_ = 0;
   if (mean > FastSeconds()) {
     goodTime_ = 0;
     return false;

@@ -4,11 +4,11 @@
 // full scale) to the coarsest; the 3D scene's scale falls first, the pixel ratio of the whole screen
 // (UI and text included) only once the scene is at its floor.
 //
-// Frames are judged in windows (about half a second): a window whose frames average slower than the
-// budget (50 a second on a 60 Hz display) moves down the ladder at once (several rungs when far off);
-// a finer rung is tried only after a run of windows at the display's own rate, and a try that turns
-// out too slow is undone and the wait before the next try doubles, so the resolution settles instead of
-// swinging between two rungs. A stall (a gap over a quarter second: a page brought back, a scene being
+// Frames are judged in windows (about half a second): windows whose frames average slower than the
+// budget (50 a second on a 60 Hz display) move down the ladder (several rungs when far off; two windows
+// in a row when only slightly over); a finer rung is tried only after a run of windows at the display's
+// own rate, and a tried rung that turns out too slow is left and the wait before the next try doubles,
+// so the resolution settles instead of swinging between two rungs. A stall (a gap over a quarter second: a page brought back, a scene being
 // loaded) is not the drawing's cost and is left out.
 #include <cstddef>
 #include <vector>
@@ -64,6 +64,8 @@ class FrameBudget {
   double goodTime_ = 0;     // at the display's rate since the last change or slow window
   double tryWait_;          // how long goodTime_ must be before the next finer rung is tried
   bool trying_ = false;     // the current rung is a try: a slow first window undoes it
+  bool reachedByTry_ = false;
+  int slowWindows_ = 0;     // in a row
   int changes_ = 0;
 };
 

@@ -36,13 +36,13 @@ void SetContextAttributes(int samples, bool depth) {
 // The renderer behind the browser's WebGL (e.g. "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...")),
 // or an empty text where the browser keeps it to itself.
 EM_JS(void, UnmaskedRendererName, (char* out, int size), {
-  var name = '';
+  var name = "";
   try {
     var gl = (typeof GLctx !== 'undefined' && GLctx) || (Module.canvas && Module.canvas.getContext('webgl2'));
     var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
   } catch (e) {
-    name = '';  // the masked name is used then
+    name = "";  // the masked name is used then
   }
   stringToUTF8(name, out, size);
 });

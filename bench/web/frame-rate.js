@@ -75,9 +75,15 @@ async function mergeOnce(page, profile) {
   return false;
 }
 
+// Until the battle button can be pressed: a test ad closed by its button, any other screen over it
+// (a new fighter, a level up) by the back key.
 async function closeOverlays(page, profile) {
-  for (let i = 0; i < 3 && (await point(page, 'BattleButton')).error; ++i) {
-    await tap(page, profile, profile.width / 2, profile.height * 0.6);
+  for (let i = 0; i < 6; ++i) {
+    const battle = await point(page, 'BattleButton');
+    if (!battle.error) return;
+    const close = await point(page, 'TestAdClose');
+    if (!close.error) await tap(page, profile, close.x, close.y);
+    else await page.keyboard.press('Escape');
     await page.waitForTimeout(700);
   }
 }

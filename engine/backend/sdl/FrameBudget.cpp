@@ -88,7 +88,8 @@ bool FrameBudget::Frame(double seconds) {
   window_.push_back(seconds);
   windowTime_ += seconds;
   const int frames = static_cast<int>(window_.size());
-  if (frames < config_.minWindowFrames || (windowTime_ < config_.windowSeconds && frames < config_.maxWindowFrames))
+  if (frames < config_.minWindowFrames ||
+      (windowTime_ < config_.windowSeconds && frames < config_.maxWindowFrames))
     return false;
 
   // The window's mean without its slowest tenth: one hitch (a picture made, a sound decoded) is not
@@ -119,6 +120,8 @@ bool FrameBudget::Frame(double seconds) {
     Move(std::min(level_ + rungs, levels_.size() - 1));
     return true;
   }
+  // A try that holds halves the wait before the next one: the way back up after a busy spell is quick.
+  if (trying_) tryWait_ = std::max(tryWait_ / 2, config_.firstTrySeconds);
   trying_ = false;
   slowWindows_ = 0;
   if (mean > FastSeconds()) {

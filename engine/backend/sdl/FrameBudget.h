@@ -7,9 +7,10 @@
 // Frames are judged in windows (about half a second): windows whose frames average slower than the
 // budget (50 a second on a 60 Hz display) move down the ladder (several rungs when far off; two windows
 // in a row when only slightly over); a finer rung is tried only after a run of windows at the display's
-// own rate, and a tried rung that turns out too slow is left and the wait before the next try doubles,
-// so the resolution settles instead of swinging between two rungs. A stall (a gap over a quarter second: a page brought back, a scene being
-// loaded) is not the drawing's cost and is left out.
+// own rate, and a tried rung that turns out too slow is left and the wait before the next try doubles
+// (one that holds halves it), so the resolution settles instead of swinging between two rungs. A stall (a gap
+// over a quarter second: a page brought back, a scene being loaded) is not the drawing's cost and is left
+// out.
 #include <cstddef>
 #include <vector>
 
@@ -39,7 +40,8 @@ class FrameBudget {
   // pixel ratios (down to 1) keeping the scene's pixels, then the scene lower still. `startScene`
   // picks the first rung (the largest scene scale not above it). With `adaptScene` false the scene
   // keeps `startScene` and only the pixel ratio moves. `start` gets the first rung's index.
-  static std::vector<DrawResolution> Ladder(float pixelRatio, float startScene, bool adaptScene, size_t& start);
+  static std::vector<DrawResolution> Ladder(float pixelRatio, float startScene, bool adaptScene,
+                                            size_t& start);
 
   // One drawn frame, `seconds` after the one before. True when the resolution changed.
   bool Frame(double seconds);
@@ -60,12 +62,12 @@ class FrameBudget {
   size_t level_ = 0;
   std::vector<double> window_;
   double windowTime_ = 0;
-  int settle_ = 0;          // frames left out after a change (new pictures are made then)
-  double goodTime_ = 0;     // at the display's rate since the last change or slow window
-  double tryWait_;          // how long goodTime_ must be before the next finer rung is tried
-  bool trying_ = false;     // the current rung is a try: a slow first window undoes it
+  int settle_ = 0;       // frames left out after a change (new pictures are made then)
+  double goodTime_ = 0;  // at the display's rate since the last change or slow window
+  double tryWait_;       // how long goodTime_ must be before the next finer rung is tried
+  bool trying_ = false;  // the current rung is a try: a slow first window undoes it
   bool reachedByTry_ = false;
-  int slowWindows_ = 0;     // in a row
+  int slowWindows_ = 0;  // in a row
   int changes_ = 0;
 };
 

@@ -133,7 +133,8 @@ struct App {
     if (!budget || !budget->Frame(seconds)) return;
     ApplyResolution();
     const DrawResolution& r = budget->Current();
-    world.GetLog().Info("Resolution: pixel ratio " + Shortest(r.pixelRatio) + ", scene x" + Shortest(r.sceneScale));
+    world.GetLog().Info("Resolution: pixel ratio " + Shortest(r.pixelRatio) + ", scene x" +
+                        Shortest(r.sceneScale));
   }
   void ApplyResolution() {
     if (!budget) return;
@@ -306,7 +307,8 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   if (!options.offscreen && options.quality.adaptive != 0) {
     const bool sceneSet = std::isfinite(options.quality.sceneScale) && options.quality.sceneScale > 0.f;
     size_t start = 0;
-    std::vector<DrawResolution> levels = FrameBudget::Ladder(pixelRatio, quality.sceneScale, !sceneSet, start);
+    std::vector<DrawResolution> levels =
+        FrameBudget::Ladder(pixelRatio, quality.sceneScale, !sceneSet, start);
     FrameBudgetConfig budget;
 #ifndef __EMSCRIPTEN__
     SDL_DisplayMode mode{};
@@ -427,9 +429,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardFrameJson() {
          ",\"stepSeconds\":" + App::Shortest(static_cast<float>(gBrowser->stepper.StepSeconds())) +
          ",\"now\":" + std::to_string(emscripten_get_now()) +
          ",\"pixelRatio\":" + App::Shortest(app.window->PixelRatio()) +
-         ",\"sceneScale\":" + App::Shortest(app.scene->sceneScale) + ",\"canvas\":[" + std::to_string(canvas.x) +
-         "," + std::to_string(canvas.y) + "],\"resolutionChanges\":" +
-         std::to_string(app.budget ? app.budget->Changes() : 0) + "}";
+         ",\"sceneScale\":" + App::Shortest(app.scene->sceneScale) + ",\"canvas\":[" +
+         std::to_string(canvas.x) + "," + std::to_string(canvas.y) +
+         "],\"resolutionChanges\":" + std::to_string(app.budget ? app.budget->Changes() : 0) + "}";
   return text.c_str();
 }
 

@@ -38,7 +38,8 @@ void SetContextAttributes(int samples, bool depth) {
 EM_JS(void, UnmaskedRendererName, (char* out, int size), {
   var name = "";
   try {
-    var gl = (typeof GLctx !== 'undefined' && GLctx) || (Module.canvas && Module.canvas.getContext('webgl2'));
+    var gl =
+        (typeof GLctx != = 'undefined' && GLctx) || (Module.canvas && Module.canvas.getContext('webgl2'));
     var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
     if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
   } catch (e) {

@@ -114,7 +114,11 @@ async function measure(url, profile, minute) {
 
     if (minute) {
       // A minute of play: merges when there are pairs, the new-fighter screens closed.
+      // The game time, from the page's step counter where the build has one, and from the mini-game's
+      // countdown (game seconds) in any build.
+      const clock = () => page.evaluate(() => ({ real: performance.now(), countdown: window.brawlyard.state().timeToMiniGame }));
       const before = await frameInfo(page);
+      const c0 = await clock();
       const t0 = Date.now();
       while (Date.now() - t0 < 60000) {
         if (await mergeOnce(page, profile)) {
@@ -124,6 +128,9 @@ async function measure(url, profile, minute) {
         await page.waitForTimeout(1500);
       }
       const after = await frameInfo(page);
+      const c1 = await clock();
+      const countdown = (c0.countdown - c1.countdown) / ((c1.real - c0.real) / 1000);
+      row.countdown = `the mini-game countdown ran ${(100 * countdown).toFixed(1)}% of real time`;
       if (before && after) {
         const real = (after.now - before.now) / 1000;
         const game = (after.steps - before.steps) * after.stepSeconds;
@@ -169,7 +176,7 @@ async function measure(url, profile, minute) {
       `battle ${Number.isNaN(r.battle) ? 'not reached' : r.battle.toFixed(1) + ' fps'}` +
       (r.battleAt ? ` (${r.battleAt}${r.battleStill ? '' : ', the battle ended while measured'})` : '') +
       `; load ${r.loadBefore} -> ${r.loadAfter}`);
-    if (r.minute) console.log(`${''.padEnd(11)} a minute of play: ${r.minute}`);
+    if (r.minute) console.log(`${''.padEnd(11)} a minute of play: ${r.minute}; ${r.countdown}`);
   }
   server.close();
 })().catch((e) => {

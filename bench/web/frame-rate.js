@@ -90,7 +90,8 @@ async function closeOverlays(page, profile) {
 
 function describe(info) {
   if (!info) return 'resolution: not reported';
-  return `canvas ${info.canvas[0]}x${info.canvas[1]} (pixel ratio ${info.pixelRatio}), scene x${info.sceneScale}`;
+  return `canvas ${info.canvas[0]}x${info.canvas[1]} (pixel ratio ${info.pixelRatio}), scene x${info.sceneScale}, ` +
+    `${info.resolutionChanges} changes since the start`;
 }
 
 async function measure(url, profile, minute) {

@@ -292,6 +292,8 @@ int main(int argc, char** argv) {
     so.quality.pictureScale = settings->GetFloat("render.pictureScale", 0.f);
     so.quality.fastShaders = settings->GetInt("render.fastShaders", -1);
     so.quality.meshDetail = settings->GetFloat("render.meshDetail", 0.f);
+    so.quality.adaptive = settings->GetInt("render.adaptive", -1);
+    so.quality.pixelRatio = settings->GetFloat("render.pixelRatio", 0.f);
     rc = eng::sdl::RunSdlApp(world, opts.mode == app::Mode::Window ? nullptr : &script, so, error);
     if (rc != 0) std::cerr << "brawlyard: " << error << "\n";
 #endif

@@ -6,7 +6,7 @@ target_link_options(brawlyard PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 -sENVIRONMENT=web -lidbfs.js
   # Audio resumes on the first gesture; the names start with '$', kept in a file away from the shell.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/app/web/library-funcs.txt"
-  "-sEXPORTED_FUNCTIONS=_main,_BrawlyardStateJson,_BrawlyardPointOf,_BrawlyardPageHidden,_BrawlyardPageQuit"
+  "-sEXPORTED_FUNCTIONS=_main,_BrawlyardStateJson,_BrawlyardPointOf,_BrawlyardPageHidden,_BrawlyardPageQuit,_BrawlyardFrameJson"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/game/Data@/game/Data"

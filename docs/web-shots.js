@@ -1,6 +1,8 @@
 // The browser pictures in docs/ (web-playground.png, web-battle.png), taken in headless Chromium from
 // the page that scripts/web.sh builds: a few merges by mouse, then a battle opened and played by touch.
-//   NODE_PATH=build/web-deps/node/node_modules node docs/web-shots.js
+// With --devices, instead the playground on three screens (web-390x844.png, web-360x640.png,
+// web-1024x768.png) at their own pixel ratios, after the drawing resolution had time to settle.
+//   NODE_PATH=build/web-deps/node/node_modules node docs/web-shots.js [--devices]
 'use strict';
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -8,12 +10,49 @@ const { serve } = require('../scripts/web-serve.js');
 
 const out = (name) => path.join(__dirname, name);
 
+const ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const DEVICES = [
+  { width: 390, height: 844, scale: 3 },
+  { width: 360, height: 640, scale: 2 },
+  { width: 1024, height: 768, scale: 2 },
+];
+
+async function deviceShots(url) {
+  for (const d of DEVICES) {
+    const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: ARGS });
+    const page = await browser.newPage({
+      viewport: { width: d.width, height: d.height },
+      deviceScaleFactor: d.scale,
+      hasTouch: true,
+    });
+    await page.goto(url);
+    await page.waitForFunction(
+      () => window.brawlyard.firstFrameMs !== null && window.brawlyard.state().scene === 'PlayGround',
+      null,
+      { timeout: 60000 },
+    );
+    await page.waitForTimeout(5000);
+    // The level reached while loading is collected (the back key), so the field shows.
+    if ((await page.evaluate(() => window.brawlyard.pointOf('BattleButton'))).error) {
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(2000);
+    }
+    const f = await page.evaluate(() => window.brawlyard.frame());
+    const file = out(`web-${d.width}x${d.height}.png`);
+    await page.screenshot({ path: file });
+    console.log(`${file}: canvas ${f.canvas.join('x')} (pixel ratio ${f.pixelRatio}), scene x${f.sceneScale}`);
+    await browser.close();
+  }
+}
+
 (async () => {
   const server = await serve(path.join(__dirname, '../build/web'));
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  if (process.argv.includes('--devices')) {
+    await deviceShots(`http://127.0.0.1:${server.address().port}/`);
+    server.close();
+    return;
+  }
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: ARGS });
   const page = await browser.newPage({ viewport: { width: 540, height: 960 }, hasTouch: true });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   const state = () => page.evaluate(() => window.brawlyard.state());

@@ -94,6 +94,8 @@ const SettingRule kSettingRules[] = {
     {"render.pictureScale", SettingKind::Number, 0, 1},
     {"render.fastShaders", SettingKind::Number, -1, 1},
     {"render.meshDetail", SettingKind::Number, 0, 1},
+    {"render.adaptive", SettingKind::Number, -1, 1},
+    {"render.pixelRatio", SettingKind::Number, 0, 8},
     {"upgrades.videoCooldownSeconds", SettingKind::Number, 0, 86400},
     {"offers.freeCoinsCooldownSeconds", SettingKind::Number, 0, 86400},
     {"haptics.vibrate", SettingKind::OneOf, 0, 0, "auto|on|off"},

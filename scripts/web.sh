@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 DEPS=$ROOT/build/web-deps
 PREFIX=$DEPS/prefix
-JOBS=${JOBS:-4}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 4)}  # build jobs: the core count unless set
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 usage() {

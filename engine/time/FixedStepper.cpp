@@ -12,7 +12,9 @@ constexpr double kTolerance = 1e-6;
 
 FixedStepper::FixedStepper(double stepSeconds, int maxStepsPerFrame)
     : step_(std::isfinite(stepSeconds) && stepSeconds > 0 ? stepSeconds : kDefaultStepSeconds),
-      maxSteps_(std::max(maxStepsPerFrame, 1)) {}
+      maxSteps_(maxStepsPerFrame > 0
+                    ? maxStepsPerFrame
+                    : std::max(static_cast<int>(std::floor(kStallSeconds / step_ + kTolerance)), 1)) {}
 
 int FixedStepper::Advance(double realSeconds) {
   if (std::isfinite(realSeconds) && realSeconds > 0) accumulated_ += realSeconds;

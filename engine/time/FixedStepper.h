@@ -13,14 +13,18 @@ namespace eng {
 class FixedStepper {
  public:
   static constexpr double kDefaultStepSeconds = 1.0 / 60.0;
-  static constexpr int kDefaultMaxSteps = 5;  // at most 1/12 s of game time per drawn frame by default
+  // A frame gap longer than this is a stall (a dragged window, a debugger, a tab brought back): the
+  // steps beyond it are dropped. Anything shorter is caught up in full, so a slow display (a weak
+  // phone drawing 12 frames a second) still runs the world at its real speed.
+  static constexpr double kStallSeconds = 0.25;
 
-  // `stepSeconds` <= 0 or not finite falls back to the default; `maxStepsPerFrame` is at least 1.
-  explicit FixedStepper(double stepSeconds = kDefaultStepSeconds, int maxStepsPerFrame = kDefaultMaxSteps);
+  // `stepSeconds` <= 0 or not finite falls back to the default; `maxStepsPerFrame` <= 0 means the
+  // steps of kStallSeconds (15 at 1/60 s).
+  explicit FixedStepper(double stepSeconds = kDefaultStepSeconds, int maxStepsPerFrame = 0);
 
   // Adds `realSeconds` (negative or not finite counts as 0) and returns how many whole steps are due,
-  // at most the cap. A backlog beyond the cap (a stall: a dragged window, a debugger) is dropped, so
-  // the world slows down for that frame instead of spiralling.
+  // at most the cap. A backlog beyond the cap (a stall) is dropped, so the world slows down for that
+  // frame instead of spiralling.
   int Advance(double realSeconds);
 
   double StepSeconds() const { return step_; }

@@ -4,7 +4,10 @@
 // multisampling, the 3D scene at a lower resolution scaled up under a full-resolution UI, and the
 // camera pictures smaller. The preset is picked from the GL renderer's name unless one is asked for;
 // each figure can be set on its own too (the settings "render.quality", "render.msaa",
-// "render.sceneScale", "render.pictureScale", "render.fastShaders", "render.meshDetail").
+// "render.sceneScale", "render.pictureScale", "render.fastShaders", "render.meshDetail"). A window or
+// the page then follows its frame times (FrameBudget.h): the scene's scale, and in the browser the
+// canvas's pixel ratio, move to keep frames within their budget ("render.adaptive",
+// "render.pixelRatio").
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +39,8 @@ struct RenderQualityRequest {
   float pictureScale = 0.f;
   int fastShaders = -1;  // 0 off, 1 on
   float meshDetail = 0.f;
+  int adaptive = -1;       // 0: the resolution stays as set; otherwise it follows the frame times
+  float pixelRatio = 0.f;  // browser: the canvas's pixels per CSS pixel at most (0: the page's, up to 2)
 };
 
 // Mesa's llvmpipe and softpipe, SwiftShader, and other renderers that name themselves software.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "scene/World.h"
 #include "script/Script.h"
 #include "sdl/Audio.h"
+#include "sdl/FrameBudget.h"
 #include "sdl/GlRenderer.h"
 #include "sdl/SceneRenderer.h"
 #include "sdl/SdlAudioOutput.h"
@@ -37,7 +39,8 @@ struct Layout {
   Rect viewport;
 };
 
-Layout Measure(const Window& window, bool fitPhoneShape) {
+Layout Measure(Window& window, bool fitPhoneShape) {
+  window.FitCanvas();  // the browser's canvas after a resize: its pixel ratio again
   Layout l;
   l.drawable = glm::max(window.DrawableSize(), glm::ivec2(1));
   l.viewport = fitPhoneShape
@@ -85,6 +88,9 @@ struct App {
   bool fitPhoneShape = true;
   bool offscreen = false;
   Layout layout;
+  std::unique_ptr<FrameBudget> budget;  // null: the resolution stays as it was set
+  long frames = 0;                      // drawn
+  long steps = 0;                       // of the world
 
   explicit App(World& w) : world(w) {}
 
@@ -105,6 +111,7 @@ struct App {
   std::vector<std::string> shots;  // offscreen: written once the next frame is drawn
 
   void DrawFrame() {
+    ++frames;
     scene->Draw(world, layout.drawable, layout.viewport);
     for (const std::string& file : shots) SaveShot(world, *window, file);
     shots.clear();
@@ -118,8 +125,28 @@ struct App {
   bool firstFrameShown = false;
   // One fixed step; false once the app quits (the quit frame ran: no more steps, nothing drawn).
   bool StepOnce(float dt) {
+    ++steps;
     world.Step(dt);
     return !world.QuitDelivered() && !world.QuitRequested();
+  }
+  // After a drawn frame, `seconds` after the one before: the resolution follows the frame times.
+  void FollowFrameTime(double seconds) {
+    if (!budget || !budget->Frame(seconds)) return;
+    ApplyResolution();
+    const DrawResolution& r = budget->Current();
+    world.GetLog().Info("Resolution: pixel ratio " + Shortest(r.pixelRatio) + ", scene x" +
+                        Shortest(r.sceneScale));
+  }
+  void ApplyResolution() {
+    if (!budget) return;
+    scene->sceneScale = budget->Current().sceneScale;
+    window->SetPixelRatio(budget->Current().pixelRatio);
+    layout = Measure(*window, fitPhoneShape);
+    Apply(world, *input, *window, layout);
+  }
+  static std::string Shortest(float value) {
+    char text[32];
+    return std::string(text, eng::ToChars(text, text + sizeof text, value).ptr);
   }
   void Close() {
     if (audio) audio->Close();  // the world outlives the device; its sounds are silent from here on
@@ -181,6 +208,7 @@ void BrowserFrame(void* arg) {
     QuitFromGame(loop);
     return;
   }
+  app.FollowFrameTime(real);
   if (!loop.reportedFirstFrame) {
     loop.reportedFirstFrame = true;
     EM_ASM({
@@ -248,10 +276,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
   app->scene->targetSamples = quality.pictureSamples;
   app->gl->SetFastShaders(quality.fastShaders);
   app->scene->meshDetail = quality.meshDetail;
-  auto shortest = [](float value) {
-    char text[32];
-    return std::string(text, eng::ToChars(text, text + sizeof text, value).ptr);
-  };
+  const auto shortest = &App::Shortest;
   world.GetLog().Info(
       "Render quality: " + app->window->RendererName() + ", msaa " + std::to_string(app->window->Samples()) +
       ", scene x" + shortest(quality.sceneScale) + ", pictures x" + shortest(quality.pictureScale) +
@@ -270,6 +295,32 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
                          return true;
                        };
                      });
+  }
+
+  // A window or the page follows its frame times (not an offscreen run: its pictures are fixed). In
+  // the browser the canvas starts at the device's pixel ratio, at most 2 unless set.
+  float pixelRatio = 1.f;
+#ifdef __EMSCRIPTEN__
+  if (!options.offscreen) {
+    const float cap = options.quality.pixelRatio > 0.f ? options.quality.pixelRatio : 2.f;
+    pixelRatio = std::min(static_cast<float>(emscripten_get_device_pixel_ratio()), cap);
+    app->window->SetPixelRatio(pixelRatio);
+  }
+#endif
+  if (!options.offscreen && options.quality.adaptive != 0) {
+    const bool sceneSet = std::isfinite(options.quality.sceneScale) && options.quality.sceneScale > 0.f;
+    size_t start = 0;
+    std::vector<DrawResolution> levels =
+        FrameBudget::Ladder(pixelRatio, quality.sceneScale, !sceneSet, start);
+    FrameBudgetConfig budget;
+#ifndef __EMSCRIPTEN__
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(app->window->Handle(), &mode) == 0 && mode.refresh_rate > 0)
+      budget.refreshSeconds = 1.0 / mode.refresh_rate;
+#endif
+    app->budget = std::make_unique<FrameBudget>(std::move(levels), start, budget);
+    app->scene->sceneScale = app->budget->Current().sceneScale;
+    app->window->SetPixelRatio(app->budget->Current().pixelRatio);
   }
 
   app->layout = Measure(*app->window, app->fitPhoneShape);
@@ -301,7 +352,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
     const int fps = options.fps > 0 ? options.fps : 60;
     const int hz = options.displayHz > 0 ? options.displayHz : fps;
     const long total = static_cast<long>(std::llround(std::max(options.seconds, 0.0) * fps));
-    FixedStepper stepper(1.0 / fps, std::max(FixedStepper::kDefaultMaxSteps, fps / hz + 2));
+    FixedStepper stepper(1.0 / fps, std::max(FixedStepper(1.0 / fps).MaxStepsPerFrame(), fps / hz + 2));
     long steps = 0;
     const auto stepOnce = [&] {
       if (steps >= total) return true;  // the last drawn frame may bring more than is left
@@ -330,6 +381,7 @@ int RunSdlApp(World& world, ScriptRunner* script, const SdlAppOptions& options, 
         world.DeliverQuitNow();
         break;
       }
+      app->FollowFrameTime(real);
       // In the background, as on a phone, the game does not run: the pause is delivered by a step of
       // this frame (one is run if none was due); wait for the window to come back (or close), then go
       // on with a fresh clock.
@@ -374,6 +426,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardPageHidden(int hidden) {
   if (hidden && !app.StepOnce(gBrowser->stepper.Dt())) QuitFromGame(*gBrowser);
   gBrowser->last = emscripten_get_now();
   gBrowser->stepper.Reset();
+}
+
+// What the page's frame does, for benchmarks: frames drawn, world steps run and dropped, the time
+// (ms, emscripten_get_now) and the drawing resolution.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardFrameJson() {
+  using namespace eng::sdl;
+  static std::string text;
+  if (!gBrowser) return "{}";
+  const App& app = *gBrowser->app;
+  const glm::ivec2 canvas = app.window->DrawableSize();
+  text = "{\"frames\":" + std::to_string(app.frames) + ",\"steps\":" + std::to_string(app.steps) +
+         ",\"droppedSteps\":" + std::to_string(gBrowser->stepper.DroppedSteps()) +
+         ",\"stepSeconds\":" + App::Shortest(static_cast<float>(gBrowser->stepper.StepSeconds())) +
+         ",\"now\":" + std::to_string(emscripten_get_now()) +
+         ",\"pixelRatio\":" + App::Shortest(app.window->PixelRatio()) +
+         ",\"sceneScale\":" + App::Shortest(app.scene->sceneScale) + ",\"canvas\":[" +
+         std::to_string(canvas.x) + "," + std::to_string(canvas.y) +
+         "],\"resolutionChanges\":" + std::to_string(app.budget ? app.budget->Changes() : 0) + "}";
+  return text.c_str();
 }
 
 // The page is going away: the app-quit event now (it saves), and no frame after it.

@@ -5,12 +5,15 @@
 // (emscripten_set_main_loop_arg, one call per display refresh, none while the page is hidden) and
 // RunSdlApp does not return; the page's lifecycle arrives through BrawlyardPageHidden/BrawlyardPageQuit.
 //
-// Window mode: real time accumulated into fixed steps of `stepSeconds` (a capped number per drawn
-// frame, see time/FixedStepper.h), vsync, until the app quits: closing the window
+// Window mode: real time accumulated into fixed steps of `stepSeconds` (every step due; only a stall's
+// backlog is cut, see time/FixedStepper.h), vsync, until the app quits: closing the window
 // posts the app-quit event and the loop ends after the frame that delivers it. The game keeps a phone's
 // shape: a window of another shape shows it centred between bars, and the world's screen is the game's
 // rectangle in drawable pixels (resizes included). Minimised, the game is paused (the frame that
 // delivers the pause runs, then none until the window comes back), as a phone app in the background.
+// A window and the browser page draw at the resolution their frame times allow (sdl/FrameBudget.h):
+// the 3D scene's scale, and in the browser the canvas's pixel ratio (the device's, at most 2 unless
+// set), follow the measured frames; an offscreen run keeps the resolution it was given.
 //
 // Offscreen mode (SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy unless set): the headless
 // runner's steps (1/fps s each, `seconds` x fps of them, the script before each: seconds = steps / fps),

@@ -3,7 +3,13 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <stb_image_write.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -26,13 +32,33 @@ void SetContextAttributes(int samples, bool depth) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+#ifdef __EMSCRIPTEN__
+// The renderer behind the browser's WebGL (e.g. "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...")),
+// or an empty text where the browser keeps it to itself.
+EM_JS(void, UnmaskedRendererName, (char* out, int size), {
+  var name = "";
+  try {
+    var gl =
+        (typeof GLctx != = 'undefined' && GLctx) || (Module.canvas && Module.canvas.getContext('webgl2'));
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+  } catch (e) {
+    name = "";  // the masked name is used then
+  }
+  stringToUTF8(name, out, size);
+});
+#endif
+
 }  // namespace
 
 Window::Window(const WindowConfig& config) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("SDL video init failed: ") + SDL_GetError());
   }
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+#ifndef __EMSCRIPTEN__
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;  // in the browser the canvas's pixel ratio is ours (FitCanvas)
+#endif
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
 
@@ -78,6 +104,11 @@ void Window::Show() {
 }
 
 std::string Window::RendererName() const {
+#ifdef __EMSCRIPTEN__
+  char unmasked[256] = {};
+  UnmaskedRendererName(unmasked, sizeof unmasked);
+  if (unmasked[0] != '\0') return unmasked;
+#endif
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return name ? name : "";
 }
@@ -85,8 +116,35 @@ std::string Window::RendererName() const {
 glm::ivec2 Window::DrawableSize() const {
   int w = 0;
   int h = 0;
+#ifdef __EMSCRIPTEN__
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+#else
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
   return {w, h};
+}
+
+void Window::SetPixelRatio(float ratio) {
+#ifdef __EMSCRIPTEN__
+  pixelRatio_ = std::isfinite(ratio) && ratio > 0.f ? std::clamp(ratio, 0.25f, 8.f) : 1.f;
+  FitCanvas();
+#else
+  (void)ratio;
+#endif
+}
+
+void Window::FitCanvas() {
+#ifdef __EMSCRIPTEN__
+  double cssW = 0;
+  double cssH = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int w = std::max(static_cast<int>(std::lround(cssW * pixelRatio_)), 1);
+  const int h = std::max(static_cast<int>(std::lround(cssH * pixelRatio_)), 1);
+  int nowW = 0;
+  int nowH = 0;
+  emscripten_get_canvas_element_size("#canvas", &nowW, &nowH);
+  if (nowW != w || nowH != h) emscripten_set_canvas_element_size("#canvas", w, h);
+#endif
 }
 
 void Window::Swap() {

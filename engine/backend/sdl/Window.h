@@ -36,6 +36,12 @@ class Window {
 
   // Size of the default framebuffer in pixels (may differ from the window size on high-DPI screens).
   glm::ivec2 DrawableSize() const;
+  // In the browser the canvas holds `ratio` pixels per CSS pixel (the page's own ratio is not used:
+  // a phone's 3 would cost 9 times the pixels of 1); FitCanvas makes it so after a resize. Elsewhere
+  // the window's drawable is what the system gives and both do nothing.
+  void SetPixelRatio(float ratio);
+  float PixelRatio() const { return pixelRatio_; }
+  void FitCanvas();
   // Presents the frame.
   void Swap();
   // The default framebuffer as RGBA bytes (alpha 255, as the screen shows it), rows top-down,
@@ -44,7 +50,8 @@ class Window {
   // Writes the default framebuffer as a PNG; false (and nothing written) on failure. Call before Swap().
   bool SavePng(const std::string& path) const;
   void Show();
-  // The GL renderer's name (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+  // The GL renderer's name (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)". In the browser the
+  // unmasked one where the browser tells it (GL_RENDERER there only says "WebKit WebGL").
   std::string RendererName() const;
   // Multisample count actually obtained (0 when none).
   int Samples() const { return samples_; }
@@ -58,6 +65,7 @@ class Window {
   void* context_ = nullptr;
   int samples_ = 0;
   int depthBits_ = 0;
+  float pixelRatio_ = 1.f;
 };
 
 // Writes top-down RGBA bytes as a PNG; false on failure or when the buffer is too small.

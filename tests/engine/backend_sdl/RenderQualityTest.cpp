@@ -9,9 +9,12 @@ using eng::sdl::ResolveQuality;
 
 TEST(RenderQuality, SoftwareRenderersAreToldApartFromGpus) {
   for (const char* name :
-       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Software Rasterizer"})
+       {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Software Rasterizer",
+        // a browser's unmasked name (its masked one, "WebKit WebGL", says nothing)
+        "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)"})
     EXPECT_TRUE(eng::sdl::IsSoftwareRenderer(name)) << name;
-  for (const char* name : {"Mali-G78", "Adreno (TM) 650", "NVIDIA GeForce RTX 3060/PCIe/SSE2", ""})
+  for (const char* name : {"Mali-G78", "Adreno (TM) 650", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "",
+                           "ANGLE (Qualcomm, Adreno (TM) 650, OpenGL ES 3.2)"})
     EXPECT_FALSE(eng::sdl::IsSoftwareRenderer(name)) << name;
 }
 

@@ -46,10 +46,30 @@ TEST(FixedStepper, StallIsCappedAndItsBacklogDropped) {
   EXPECT_NEAR(stepper.Alpha(), 0.0, 1e-9);
 }
 
+// A slow display is not a stall: at any frame rate down to 4 a second the world keeps real time (the
+// default cap is a quarter second's steps); only a longer gap drops steps.
+TEST(FixedStepper, SlowDisplayKeepsRealTimeAndOnlyLongGapsDrop) {
+  EXPECT_EQ(eng::FixedStepper().MaxStepsPerFrame(), 15);
+  EXPECT_EQ(eng::FixedStepper(1.0 / 120).MaxStepsPerFrame(), 30);
+  for (int hz : {4, 5, 9, 12, 20}) {
+    eng::FixedStepper stepper;
+    long total = 0;
+    for (int frame = 0; frame < hz * 10; ++frame) total += stepper.Advance(1.0 / hz);
+    EXPECT_EQ(total, 600) << hz << " Hz";
+    EXPECT_EQ(stepper.DroppedSteps(), 0) << hz << " Hz";
+  }
+  eng::FixedStepper stepper;
+  EXPECT_EQ(stepper.Advance(0.25), 15);
+  EXPECT_EQ(stepper.DroppedSteps(), 0);
+  EXPECT_EQ(stepper.Advance(0.5), 15);
+  EXPECT_EQ(stepper.DroppedSteps(), 15);
+}
+
 TEST(FixedStepper, BadTimeAndBadSettingsAreHarmless) {
-  eng::FixedStepper stepper(0.0, 0);
+  eng::FixedStepper stepper(0.0, -3);
   EXPECT_DOUBLE_EQ(stepper.StepSeconds(), eng::FixedStepper::kDefaultStepSeconds);
-  EXPECT_EQ(stepper.MaxStepsPerFrame(), 1);
+  EXPECT_EQ(stepper.MaxStepsPerFrame(), 15);
+  EXPECT_EQ(eng::FixedStepper(2.0).MaxStepsPerFrame(), 1);  // a step longer than a stall
   for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()})
     EXPECT_EQ(stepper.Advance(bad), 0);
   EXPECT_NEAR(stepper.Alpha(), 0.0, 1e-12);

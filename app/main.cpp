@@ -29,6 +29,7 @@
 #include <emscripten.h>
 
 #include "PlaygroundVerbs.h"
+#include "scene/SceneObject.h"
 #include "ui/UiEvents.h"
 #endif
 
@@ -81,6 +82,12 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
 
 #ifdef __EMSCRIPTEN__
 eng::World* gPageWorld = nullptr;
+eng::Store* gPageStore = nullptr;
+
+// A copy of the committed store for the page to write to IndexedDB.
+EM_JS(void, HandImageToPage, (const char* data, int size), {
+  if (Module.brawlyardCommitted) Module.brawlyardCommitted(HEAPU8.slice(data, data + size));
+});
 #endif
 
 }  // namespace
@@ -118,6 +125,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
   text = page ? "{\"x\":" + std::to_string(page->x) + ",\"y\":" + std::to_string(page->y) + "}"
               : "{\"error\":\"" + error + "\"}";
   return text.c_str();
+}
+
+// Whether an object of that name is shown (active in the scene), for tests: 1 or 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int BrawlyardShown(const char* name) {
+  const eng::SceneObject* obj = gPageWorld && name ? gPageWorld->Find(name) : nullptr;
+  return obj && obj->ActiveInHierarchy() ? 1 : 0;
+}
+
+// The page's copy of the store to IndexedDB failed (1) or succeeded (0): the saving notice follows.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardCopyFailed(int failed) {
+  if (gPageStore) gPageStore->SetCopyFailed(failed != 0);
 }
 #endif
 
@@ -206,11 +224,19 @@ int main(int argc, char** argv) {
   }
 
 #ifdef __EMSCRIPTEN__
-  // The data folder lives in memory; the page copies it to IndexedDB after every commit.
-  store->OnCommit([] {
-    EM_ASM({
-      if (Module.brawlyardSyncFs) Module.brawlyardSyncFs();
-    });
+  // The data folder lives in memory: after every commit the page writes the store's image to
+  // IndexedDB (app/web/saves.js) and reports whether that worked (BrawlyardCopyFailed).
+  gPageStore = store.get();
+  store->SetCopyFailed(
+      EM_ASM_INT({ return Module.brawlyardSaves && Module.brawlyardSaves.failing ? 1 : 0; }) != 0);
+  store->OnCommit([s = store.get()] {
+    const std::string image = s->Image();
+    if (image.empty()) {
+      // An empty image would replace the saved game with nothing: keep the stored one, say so.
+      s->SetCopyFailed(true);
+      return;
+    }
+    HandImageToPage(image.data(), static_cast<int>(image.size()));
   });
 #endif
 

@@ -554,4 +554,16 @@ void Store::OnCommit(std::function<void()> callback) {
   impl_->onCommit = std::move(callback);
 }
 
+std::string Store::Image() const {
+  sqlite3* db = impl_->db.get();
+  if (!db) return {};
+  sqlite3_int64 size = 0;
+  // Read through the pager, so pages still in the -wal come as committed.
+  unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+  if (!bytes) return {};
+  std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return image;
+}
+
 }  // namespace eng

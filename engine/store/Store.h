@@ -67,11 +67,18 @@ class Store {
   // keeps the changes so a later Save can retry.
   void Save();
   bool HasPendingChanges() const;
-  // Whether the latest Save failed (false until a Save is tried).
-  bool LastSaveFailed() const { return lastSaveFailed_; }
+  // Whether the latest Save failed (false until a Save is tried), or the latest copy to lasting
+  // storage that the platform reported with SetCopyFailed.
+  bool LastSaveFailed() const { return lastSaveFailed_ || copyFailed_; }
   // Runs after every commit that wrote to the file (a browser page copies the file to lasting storage
   // then). One callback; a later call replaces it.
   void OnCommit(std::function<void()> callback);
+  // The committed database as the bytes of one file, its log's pages included: what a copy kept
+  // elsewhere needs to open as it is now. Empty for a store in memory or when it cannot be read.
+  std::string Image() const;
+  // Where the file lives in memory and the platform copies each commit on to lasting storage itself
+  // (a browser page), it reports here whether its latest copy failed; LastSaveFailed() follows.
+  void SetCopyFailed(bool failed) { copyFailed_ = failed; }
   const std::string& Path() const { return path_; }
 
  private:
@@ -80,6 +87,7 @@ class Store {
   std::unique_ptr<Impl> impl_;
   std::string path_;
   bool lastSaveFailed_ = false;
+  bool copyFailed_ = false;
 };
 
 }  // namespace eng

@@ -571,3 +571,37 @@ TEST_F(StoreFileTest, LastSaveFailedFollowsTheLatestSave) {
   EXPECT_FALSE(store->LastSaveFailed());
   EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);
 }
+
+// A browser page keeps the store's file in memory and copies Image() after each commit: the image must
+// hold what was committed even while the pages are still only in the -wal, open as a store of its own,
+// and leave out what is pending.
+TEST_F(StoreFileTest, ImageHoldsTheCommittedStoreAsOneFile) {
+  auto store = Store::Open(path_);
+  EXPECT_TRUE(Store::OpenInMemory()->Image().empty());
+  store->SetInt("level", 7);
+  store->SetString("gameData", std::string(3000, 'g'));
+  store->Save();
+  store->SetInt("pending", 1);
+  ASSERT_GT(fs::file_size(path_ + "-wal"), 0u) << "the commit is expected to sit in the -wal";
+
+  const std::string image = store->Image();
+  const fs::path copy = dir_ / "copy";
+  fs::create_directory(copy);
+  std::ofstream(copy / "prefs.sqlite", std::ios::binary) << image;
+  auto reopened = Store::Open((copy / "prefs.sqlite").string());
+  EXPECT_EQ(reopened->GetInt("level"), 7);
+  EXPECT_EQ(reopened->GetString("gameData").size(), 3000u);
+  EXPECT_FALSE(reopened->HasKey("pending"));
+}
+
+// The platform's copy to lasting storage failing shows as a failed save until a copy succeeds.
+TEST_F(StoreFileTest, ACopyThatFailedCountsAsAFailedSave) {
+  auto store = Store::Open(path_);
+  store->SetCopyFailed(true);
+  EXPECT_TRUE(store->LastSaveFailed());
+  store->SetInt("a", 1);
+  store->Save();  // the commit itself succeeding does not mean the copy did
+  EXPECT_TRUE(store->LastSaveFailed());
+  store->SetCopyFailed(false);
+  EXPECT_FALSE(store->LastSaveFailed());
+}

@@ -4,13 +4,19 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #include <type_traits>
 #include <utility>
 
@@ -109,6 +115,14 @@ std::string RawText(sqlite3_stmt* row) {
 
 }  // namespace
 
+// What one commit writes, taken out of memory on the caller's thread.
+struct Store::Batch {
+  bool clearAll = false;
+  std::vector<std::pair<std::string, std::optional<Value>>> rows;  // no value: delete the key
+  // Unreadable rows this commit writes over, and the keys their copies take.
+  std::vector<std::pair<std::string, std::string>> asides;
+};
+
 struct Store::Impl {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
@@ -121,8 +135,25 @@ struct Store::Impl {
   std::set<std::string, std::less<>> dirty;
   bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
   std::function<void()> onCommit;
+  std::uint64_t changes = 0;
+  Store::Collected held;  // outcomes Save() collected before its own commit, for the next Collect()
+  bool inFlight = false;  // a background batch was started and not collected (caller's thread only)
+  std::optional<Batch> job;
+  std::string jobError;
+  bool jobFailed = false;
+  std::atomic<bool> jobDone{false};
+#ifndef __EMSCRIPTEN__
+  // The writer: commits `job` and sets jobDone. Between a start and a collect the caller's thread
+  // touches neither the database nor `job`.
+  std::thread writer;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool jobReady = false;
+  bool stop = false;
+#endif
 
   void Touch(std::string_view key) {
+    ++changes;
     if (dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
   void Set(std::string_view key, Value v) {
@@ -385,7 +416,19 @@ std::unique_ptr<Store> Store::OpenInMemory() {
   return store;
 }
 
-Store::~Store() = default;
+Store::~Store() {
+  if (!impl_) return;
+#ifndef __EMSCRIPTEN__
+  if (impl_->writer.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      impl_->stop = true;
+    }
+    impl_->wake.notify_all();
+    impl_->writer.join();  // a commit that runs is finished first
+  }
+#endif
+}
 
 int Store::GetInt(std::string_view key, int def) const {
   const int* v = impl_->Find<int>(key);
@@ -426,6 +469,7 @@ void Store::DeleteKey(std::string_view key) {
 }
 
 void Store::DeleteAll() {
+  ++impl_->changes;
   impl_->values.clear();
   impl_->dirty.clear();
   impl_->clearAll = true;
@@ -454,6 +498,10 @@ bool Store::HasPendingChanges() const {
   return impl_->clearAll || !impl_->dirty.empty();
 }
 
+std::uint64_t Store::ChangeCount() const {
+  return impl_->changes;
+}
+
 namespace {
 
 struct SaveFailed {
@@ -478,40 +526,51 @@ void BindText(sqlite3* db, sqlite3_stmt* stmt, int index, std::string_view text)
 
 }  // namespace
 
-void Store::Save() {
+Store::Batch Store::TakePending() {
   Impl& impl = *impl_;
-  if (!HasPendingChanges()) return;
-  sqlite3* db = impl.db.get();
-  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
-  if (!db) {
-    impl.dirty.clear();
-    impl.clearAll = false;
-    return;
-  }
-  // Unreadable rows this Save writes over, and the keys their copies take.
-  std::vector<std::pair<std::string, std::string>> asides;
+  Batch batch;
+  batch.clearAll = impl.clearAll;
   if (!impl.clearAll)
     for (const auto& [key, raw] : impl.unreadable)
-      if (impl.dirty.count(key)) asides.emplace_back(key, impl.AsideKey(key));
-  lastSaveFailed_ = true;
+      if (impl.dirty.count(key)) batch.asides.emplace_back(key, impl.AsideKey(key));
+  batch.rows.reserve(impl.dirty.size());
+  for (const std::string& key : impl.dirty) {
+    auto it = impl.values.find(key);
+    batch.rows.emplace_back(key, it == impl.values.end() ? std::nullopt : std::optional<Value>(it->second));
+  }
+  impl.dirty.clear();
+  impl.clearAll = false;
+  return batch;
+}
+
+void Store::Restore(const Batch& batch) {
+  Impl& impl = *impl_;
+  // Memory holds the newest value of every key, so marking a key again writes what memory says.
+  if (batch.clearAll) impl.clearAll = true;
+  for (const auto& row : batch.rows)
+    if (impl.dirty.find(row.first) == impl.dirty.end()) impl.dirty.emplace(row.first);
+}
+
+void Store::Commit(Batch& batch) {
+  Impl& impl = *impl_;
+  sqlite3* db = impl.db.get();
   try {
     Run(db, impl.begin.get());
-    if (impl.clearAll) Run(db, impl.eraseAll.get());
-    for (const auto& [key, aside] : asides) {
+    if (batch.clearAll) Run(db, impl.eraseAll.get());
+    for (const auto& [key, aside] : batch.asides) {
       BindText(db, impl.copyRow.get(), 1, key);
       BindText(db, impl.copyRow.get(), 2, aside);
       Run(db, impl.copyRow.get());
     }
-    for (const std::string& key : impl.dirty) {
-      auto it = impl.values.find(key);
-      if (it == impl.values.end()) {
+    for (const auto& [key, stored] : batch.rows) {
+      if (!stored) {
         sqlite3_stmt* stmt = impl.erase.get();
         BindText(db, stmt, 1, key);
         Run(db, stmt);
         continue;
       }
       sqlite3_stmt* stmt = impl.upsert.get();
-      const Value& value = it->second;
+      const Value& value = *stored;
       BindText(db, stmt, 1, key);
       Check(db, sqlite3_bind_int(stmt, 2, static_cast<int>(value.index())));
       if (const int* i = std::get_if<int>(&value)) {
@@ -538,16 +597,145 @@ void Store::Save() {
     }
     throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
   }
-  if (impl.clearAll) impl.unreadable.clear();
-  for (const auto& [key, aside] : asides) {
+}
+
+void Store::Finish(Batch& batch, const std::string* error, Collected& out) {
+  Impl& impl = *impl_;
+  if (error) {
+    Restore(batch);
+    lastSaveFailed_ = true;
+    ++out.failures;
+    out.error = *error;
+    return;
+  }
+  if (batch.clearAll) impl.unreadable.clear();
+  for (const auto& [key, aside] : batch.asides) {
     auto node = impl.unreadable.extract(key);
+    if (node.empty()) continue;
     node.key() = aside;
     impl.unreadable.insert(std::move(node));
   }
-  impl.dirty.clear();
-  impl.clearAll = false;
   lastSaveFailed_ = false;
+  ++out.commits;
   if (impl.onCommit) impl.onCommit();
+}
+
+void Store::Save() {
+  Impl& impl = *impl_;
+  Collected drained = Drain();
+  impl.held.commits += drained.commits;
+  impl.held.failures += drained.failures;
+  if (drained.failures) impl.held.error = drained.error;
+  if (!HasPendingChanges()) return;
+  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
+  if (!impl.db) {
+    impl.dirty.clear();
+    impl.clearAll = false;
+    return;
+  }
+  Batch batch = TakePending();
+  try {
+    Commit(batch);
+  } catch (const StoreError&) {
+    Restore(batch);
+    lastSaveFailed_ = true;
+    throw;
+  }
+  Collected ignored;
+  Finish(batch, nullptr, ignored);
+}
+
+bool Store::SaveInBackground() {
+  Impl& impl = *impl_;
+  if (impl.inFlight || !HasPendingChanges()) return false;
+  if (impl.readOnly) return false;
+  if (!impl.db) {
+    impl.dirty.clear();
+    impl.clearAll = false;
+    return false;
+  }
+  impl.job = TakePending();
+  impl.jobDone = false;
+  impl.inFlight = true;
+#ifdef __EMSCRIPTEN__
+  // No threads: the commit runs now; Collect() reports it like a background one.
+  try {
+    Commit(*impl.job);
+    impl.jobFailed = false;
+  } catch (const StoreError& e) {
+    impl.jobFailed = true;
+    impl.jobError = e.what();
+  }
+  impl.jobDone = true;
+#else
+  if (!impl.writer.joinable()) {
+    impl.writer = std::thread([this] {
+      Impl& w = *impl_;
+      std::unique_lock<std::mutex> lock(w.mutex);
+      for (;;) {
+        w.wake.wait(lock, [&w] { return w.stop || w.jobReady; });
+        if (w.jobReady) {
+          w.jobReady = false;
+          lock.unlock();
+          try {
+            Commit(*w.job);
+            w.jobFailed = false;
+          } catch (const StoreError& e) {
+            w.jobFailed = true;
+            w.jobError = e.what();
+          }
+          lock.lock();
+          w.jobDone = true;
+          w.wake.notify_all();
+          continue;
+        }
+        if (w.stop) return;
+      }
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    impl.jobReady = true;
+  }
+  impl.wake.notify_all();
+#endif
+  return true;
+}
+
+bool Store::SaveInFlight() const {
+  return impl_->inFlight;
+}
+
+Store::Collected Store::Collect() {
+  Impl& impl = *impl_;
+  Collected out = std::exchange(impl.held, Collected{});
+  if (!impl.inFlight || !impl.jobDone.load()) return out;
+  Batch batch;
+  bool failed = false;
+  std::string error;
+  {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard<std::mutex> lock(impl.mutex);  // pairs with the writer's last writes
+#endif
+    impl.inFlight = false;
+    batch = std::move(*impl.job);
+    impl.job.reset();
+    failed = impl.jobFailed;
+    error = impl.jobError;
+  }
+  Finish(batch, failed ? &error : nullptr, out);
+  return out;
+}
+
+Store::Collected Store::Drain() {
+  Impl& impl = *impl_;
+#ifndef __EMSCRIPTEN__
+  if (impl.inFlight) {
+    std::unique_lock<std::mutex> lock(impl.mutex);
+    impl.wake.wait(lock, [&impl] { return impl.jobDone.load(); });
+  }
+#endif
+  return Collect();
 }
 
 void Store::OnCommit(std::function<void()> callback) {

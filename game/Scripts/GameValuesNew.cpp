@@ -208,6 +208,15 @@ void GameValuesNew::OnFirstRun() {
   world.SetTimeScale(1);
   interDelay = 30;
   adsRemoved = haveStore && world.GetStore().GetInt("removeAds", 0) == 1;
+  collections_ = Object().Get<MonsterCollectionsNew>();
+  spawner_ = Object().Get<MonsterSpawnerNew>();
+  if (AdsManager* ads = InWorld(world, AdsManager::instance)) {
+    eng::World* w = &world;
+    ads->rewardPaid = [w] {
+      if (GameValuesNew* v = InWorld(*w, values)) v->CommitSoon();
+    };
+  }
+  watched_ = Watch();
 }
 
 bool GameValuesNew::ScreenActive() const {
@@ -234,10 +243,90 @@ void GameValuesNew::OnFrame() {
   bool touching = input.PointerHeld();
   for (const eng::Touch& t : input.Touches()) touching = touching || t.phase != eng::TouchPhase::Ended;
   if (touching) inactiveTimer = 0;
+  gameClock_ += world.GetTime().unscaledDeltaTime;
   if (!loaded && !Restore()) return;
   adsTimer += dt;
   if (timeToMiniGame > 0) timeToMiniGame -= dt;
   adsRemoved = world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
+  SaveAsChanged();
+}
+
+GameValuesNew::Watched GameValuesNew::Watch() {
+  Watched w;
+  w.speedLevel = speedLevel;
+  w.monsterLevel = monsterLevel;
+  w.incomeLevel = incomeLevel;
+  w.level = level;
+  w.currentBattle = currentBattle;
+  w.gold = gold;
+  w.currentEXP = currentEXP;
+  w.newReward = newReward;
+  w.soundOn = soundOn;
+  w.timeToMiniGame = timeToMiniGame;
+  w.freespinTimer = freespinTimer;
+  if (collections_) w.highestMonsterLevel = collections_->highestMonsterLevel;
+  if (spawner_) w.fieldChanges = spawner_->fieldChanges;
+  if (const AutoMergeNew* autoMerge = InWorld(GetWorld(), AutoMergeNew::instance)) {
+    w.mergeTimer = autoMerge->mergeTimer;
+    w.speedTimer = autoMerge->speedTimer;
+  }
+  eng::World& world = GetWorld();
+  if (world.HasStore()) w.storeChanges = world.GetStore().ChangeCount();
+  return w;
+}
+
+bool GameValuesNew::Changed(const Watched& a, const Watched& b) {
+  // != also catches NaN turning up, which the save clamps.
+  return a.speedLevel != b.speedLevel || a.monsterLevel != b.monsterLevel || a.incomeLevel != b.incomeLevel ||
+         a.level != b.level || a.currentBattle != b.currentBattle ||
+         a.highestMonsterLevel != b.highestMonsterLevel || a.fieldChanges != b.fieldChanges ||
+         a.gold != b.gold || a.currentEXP != b.currentEXP || a.newReward != b.newReward ||
+         a.soundOn != b.soundOn || a.storeChanges != b.storeChanges || b.timeToMiniGame > a.timeToMiniGame ||
+         b.freespinTimer > a.freespinTimer || b.mergeTimer > a.mergeTimer || b.speedTimer > a.speedTimer;
+}
+
+bool GameValuesNew::PutRecord() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore() || (!loaded && !gameData)) return false;
+  eng::Store& store = world.GetStore();
+  store.SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+  GameDataNew record(*this, collections_, spawner_);
+  SaveSystemNew::PutRecord(record, store, &world.GetLog());
+  return true;
+}
+
+void GameValuesNew::SaveAsChanged() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore()) return;
+  eng::Store& store = world.GetStore();
+  const eng::Store::Collected done = store.Collect();
+  if (done.failures && !saveFailing_) {
+    world.GetLog().Error("Saving the store failed: " + done.error);
+    saveFailing_ = true;
+  } else if (done.commits && !done.failures && saveFailing_) {
+    world.GetLog().Info("Game saved");
+    saveFailing_ = false;
+  }
+  const Watched now = Watch();
+  // A failed commit leaves its changes pending: they are retried like new ones.
+  if (Changed(watched_, now) || (store.HasPendingChanges() && !store.SaveInFlight()))
+    if (changedAt_ < 0) changedAt_ = gameClock_;
+  watched_ = now;
+  if (changedAt_ < 0 && !commitNow_) return;
+  if (!commitNow_ && gameClock_ - changedAt_ < kSaveWithin) return;
+  if (store.SaveInFlight()) {
+    if (!commitNow_) return;  // the running commit ends within a frame or two; this one follows
+    store.Drain();
+  }
+  if (!PutRecord()) {
+    changedAt_ = -1.f;
+    commitNow_ = false;
+    return;
+  }
+  store.SaveInBackground();
+  changedAt_ = -1.f;
+  commitNow_ = false;
+  watched_ = Watch();  // the record's own keys were just written
 }
 
 bool GameValuesNew::Restore() {
@@ -272,6 +361,10 @@ void GameValuesNew::SaveNow() {
   }
   if (world.HasStore()) world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
   SaveSystemNew::SaveGame(*this, Object().Get<MonsterCollectionsNew>(), Object().Get<MonsterSpawnerNew>());
+  // What the save point committed needs no background commit.
+  changedAt_ = -1.f;
+  commitNow_ = false;
+  if (loaded) watched_ = Watch();
 }
 
 void GameValuesNew::OnAppPause(bool paused) {

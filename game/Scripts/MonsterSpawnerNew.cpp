@@ -57,6 +57,7 @@ PlatformNew* MonsterSpawnerNew::PlatformOf(int slot) const {
 }
 
 eng::SceneObject* MonsterSpawnerNew::PlaceFighter(int slot) {
+  ++fieldChanges;
   auto& world = GetWorld();
   if (!monster) {
     world.GetLog().Error("MonsterSpawnerNew: no fighter template");
@@ -142,6 +143,7 @@ void MonsterSpawnerNew::ShowOfflineEarning(const std::string& lastLogin,
 }
 
 void MonsterSpawnerNew::Remap() {
+  ++fieldChanges;
   occupiedPositions.clear();
   for (auto* obj : GetWorld().FindAllWithTag("Platform")) {
     auto* platform = obj->Get<PlatformNew>();

@@ -229,7 +229,6 @@ class SceneFlowUi : public test::WorldFixture {
 TEST_F(SceneFlowUi, HomeStoresPlayTimeBeforeTheSaveFlushesAndGoesToSceneZero) {
   RunUntil(3.f);
   ASSERT_NE(GameValuesNew::values, nullptr);
-  ASSERT_FALSE(Disk()->HasKey("PlayTime"));
   const float playTime = GameValuesNew::values->playTime;
   Click("HomeButton");
   EXPECT_EQ(world->ActiveSceneName(), "Start");

@@ -67,6 +67,14 @@ async function pauseSave(page) {
   });
 }
 
+// Resolves once the page has drawn `n` more frames (the game's frame runs on each).
+function frames(page, n) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
+    next(count + 1);
+  }), n);
+}
+
 async function pointOf(page, what) {
   const p = await page.evaluate((w) => window.brawlyard.pointOf(w), what);
   assert.ok(!p.error, `${what}: ${p.error}`);
@@ -80,16 +88,16 @@ async function merge(page) {
   const [from, to] = before.field.flatMap((l, i) => (l === 1 ? [i] : []));
   const a = await pointOf(page, `fighter ${from}`);
   const b = await pointOf(page, `platform ${to}`);
-  // A few frames between the steps: a loaded machine draws a frame in 50 ms or more, and a press and
-  // its release in one frame is a tap.
+  // A drawn frame between the steps (the game reads the pointer once a frame; on a loaded machine a
+  // frame takes 100 ms or more): a press and the move away in one frame would grab the wrong fighter.
   await page.mouse.move(a.x, a.y);
   await page.mouse.down();
-  await page.waitForTimeout(100);
-  for (let i = 1; i <= 6; ++i) {
-    await page.mouse.move(a.x + ((b.x - a.x) * i) / 6, a.y + ((b.y - a.y) * i) / 6);
-    await page.waitForTimeout(30);
+  await frames(page, 2);
+  for (let i = 1; i <= 4; ++i) {
+    await page.mouse.move(a.x + ((b.x - a.x) * i) / 4, a.y + ((b.y - a.y) * i) / 4);
+    await frames(page, 1);
   }
-  await page.waitForTimeout(100);
+  await frames(page, 1);
   await page.mouse.up();
   await until(page, new Function(`return (s) => s.field[${to}] === 2`)());
   for (let i = 0; i < 20 && (await page.evaluate(() => window.brawlyard.pointOf('BattleButton').error)); ++i) {

@@ -604,6 +604,8 @@ TEST_F(StoreFileTest, ACopyThatFailedCountsAsAFailedSave) {
   EXPECT_TRUE(store->LastSaveFailed());
   store->SetCopyFailed(false);
   EXPECT_FALSE(store->LastSaveFailed());
+}
+
 namespace {
 
 eng::StoreOptions ReadOnly() {

@@ -82,29 +82,54 @@ async function pointOf(page, what) {
 }
 
 // Drags one level-1 fighter onto another (waiting for two to arrive) and returns the merged slot. A
-// first level 2 opens the new-fighter screen: a tap closes it, so the field takes presses again.
+// screen that opens meanwhile (a level-up) can take the drag: then it is closed and the drag made again.
 async function merge(page) {
-  const before = await until(page, (s) => s.field.filter((l) => l === 1).length >= 2);
-  const [from, to] = before.field.flatMap((l, i) => (l === 1 ? [i] : []));
-  const a = await pointOf(page, `fighter ${from}`);
-  const b = await pointOf(page, `platform ${to}`);
-  // A drawn frame between the steps (the game reads the pointer once a frame; on a loaded machine a
-  // frame takes 100 ms or more): a press and the move away in one frame would grab the wrong fighter.
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  await frames(page, 2);
-  for (let i = 1; i <= 4; ++i) {
-    await page.mouse.move(a.x + ((b.x - a.x) * i) / 4, a.y + ((b.y - a.y) * i) / 4);
+  for (let attempt = 0; ; ++attempt) {
+    await clearScreens(page);
+    const before = await until(page, (s) => s.field.filter((l) => l === 1).length >= 2);
+    const [from, to] = before.field.flatMap((l, i) => (l === 1 ? [i] : []));
+    const a = await pointOf(page, `fighter ${from}`);
+    const b = await pointOf(page, `platform ${to}`);
+    // A drawn frame between the steps (the game reads the pointer once a frame; on a loaded machine a
+    // frame takes 100 ms or more): a press and the move away in one frame would grab the wrong fighter.
+    await page.mouse.move(a.x, a.y);
+    await page.mouse.down();
+    await frames(page, 2);
+    for (let i = 1; i <= 4; ++i) {
+      await page.mouse.move(a.x + ((b.x - a.x) * i) / 4, a.y + ((b.y - a.y) * i) / 4);
+      await frames(page, 1);
+    }
     await frames(page, 1);
+    await page.mouse.up();
+    try {
+      await until(page, new Function(`return (s) => s.field[${to}] === 2`)(), attempt < 2 ? 5000 : 30000);
+    } catch (e) {
+      if (process.env.SAVES_TEST_SHOTS) await page.screenshot({ path: `${process.env.SAVES_TEST_SHOTS}/merge-${Date.now()}.png` });
+      if (attempt < 2) continue;
+      throw e;
+    }
+    await clearScreens(page);
+    return to;
   }
-  await frames(page, 1);
-  await page.mouse.up();
-  await until(page, new Function(`return (s) => s.field[${to}] === 2`)());
-  for (let i = 0; i < 20 && (await page.evaluate(() => window.brawlyard.pointOf('BattleButton').error)); ++i) {
-    await page.mouse.click(270, 600);
-    await page.waitForTimeout(250);
+}
+
+// Closes what covers the field (a level-up's reward, the time-away pay, the new-fighter screen) until
+// BATTLE can be pressed again.
+async function clearScreens(page) {
+  for (let i = 0; i < 40; ++i) {
+    const found = await page.evaluate(() => {
+      if (!window.brawlyard.pointOf('BattleButton').error) return null;
+      for (const name of ['LevelUpCollect', 'OfflineCollect']) {
+        const p = window.brawlyard.pointOf(name);
+        if (!p.error) return p;
+      }
+      return { x: 270, y: 600 };  // the new-fighter screen closes on a tap anywhere
+    });
+    if (!found) return;
+    await page.mouse.click(found.x, found.y);
+    await frames(page, 3);
   }
-  return to;
+  assert.fail('the field stays covered');
 }
 
 // A browser of our own on a profile, so that the test knows its process (to kill it).
@@ -112,14 +137,17 @@ async function launch(profile) {
   fs.rmSync(path.join(profile, 'DevToolsActivePort'), { force: true });
   const proc = spawn(
     CHROMIUM,
-    ['--headless', '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
+    ['--headless', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
       `--user-data-dir=${profile}`, '--window-size=540,960', ...GL_ARGS, 'about:blank'],
     { detached: true, stdio: 'ignore' },
   );
   const exited = new Promise((resolve) => proc.on('exit', resolve));
+  // The browser writes its debugging port here once it listens.
   const portFile = path.join(profile, 'DevToolsActivePort');
-  for (let i = 0; i < 200 && !fs.existsSync(portFile); ++i) await new Promise((r) => setTimeout(r, 50));
-  const port = fs.readFileSync(portFile, 'utf8').split('\n')[0];
+  const readPort = () => (fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8').split('\n') : []);
+  for (let i = 0; i < 600 && readPort().length < 2; ++i) await new Promise((r) => setTimeout(r, 50));
+  const port = readPort()[0];
+  assert.ok(port, 'the browser did not start');
   const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
   const page = await browser.contexts()[0].newPage();
   await page.setViewportSize(PHONE.viewport);

@@ -322,3 +322,43 @@ test('two tabs: the second shows its screen, "Play here" moves the game, a third
     await browser.close();
   }
 });
+
+test('a game kept by the earlier folder copy (one row per file) is loaded', async () => {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: GL_ARGS });
+  try {
+    // A store file with a merge in it, as a game of today writes it.
+    const first = await browser.newContext(PHONE);
+    const page = await first.newPage();
+    const errors = [];
+    await open(page, errors);
+    const slot = await merge(page);
+    await pauseSave(page);
+    await page.waitForFunction(() => { const s = window.brawlyard.saves(); return s.stored === s.generation && !s.busy; });
+    const image = await page.evaluate(() => Array.from(FS.readFile('/data/prefs.sqlite')));
+    const wal = await page.evaluate(() => Array.from(FS.readFile('/data/prefs.sqlite-wal')));
+    await first.close();
+
+    // A new profile that holds only the earlier layout: a database named after the folder.
+    const second = await browser.newContext(PHONE);
+    const old = await second.newPage();
+    await old.goto(url + 'online.txt');
+    await old.evaluate(([db, log]) => new Promise((resolve, reject) => {
+      const request = indexedDB.open('/data', 21);
+      request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+      request.onsuccess = () => {
+        const tx = request.result.transaction('FILE_DATA', 'readwrite');
+        const rows = tx.objectStore('FILE_DATA');
+        rows.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(db) }, '/data/prefs.sqlite');
+        rows.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(log) }, '/data/prefs.sqlite-wal');
+        tx.oncomplete = () => { request.result.close(); resolve(); };
+        tx.onabort = () => reject(tx.error);
+      };
+      request.onerror = () => reject(request.error);
+    }), [image, wal]);
+    await open(old, errors);
+    await until(old, new Function(`return (s) => s.field[${slot}] === 2`)(), 10000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});

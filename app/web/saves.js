@@ -42,6 +42,8 @@
     error: null,      // why, while failing
     playing: false,   // this tab holds the game
     persisted: null,  // the browser's answer to navigator.storage.persist()
+    writeMs: null,    // the latest stored write: ms from the commit to IndexedDB's complete
+    bytes: 0,         // the newest image's size
   });
 
   var db = null;
@@ -243,6 +245,7 @@
       }
     } else {
       saves.done++;
+      saves.writeMs = performance.now() - record.at;
       saves.stored = Math.max(saves.stored, record.generation);
       if (newest && saves.stored >= newest.generation) {
         newest = null;
@@ -279,6 +282,7 @@
   }
 
   function write(record) {
+    record.at = performance.now();
     clearTimeout(retryTimer);
     retryTimer = 0;
     if (db && baseKnown) return put(db, record);
@@ -307,6 +311,9 @@
 
   function store(generation, image) {
     newest = { generation: generation, image: image, savedAt: Date.now() };
+    // Not part of what is stored: when this write began (a retry starts its clock again).
+    Object.defineProperty(newest, 'at', { value: performance.now(), writable: true, enumerable: false });
+    saves.bytes = image.length;
     write(newest);
   }
 

@@ -87,9 +87,15 @@ void BM_BusyPlayCommitsPerMinute(benchmark::State& state) {
       if (GameValuesNew* v = GameValuesNew::values; v && frame % 15 == 0) {
         v->nextEXP = 1e12;  // keeps the level-up screen away
         switch (frame / 15 % 3) {
-          case 0: ++v->speedLevel; break;
-          case 1: ++v->level; break;
-          default: v->gold += 100; break;
+          case 0:
+            ++v->speedLevel;
+            break;
+          case 1:
+            ++v->level;
+            break;
+          default:
+            v->gold += 100;
+            break;
         }
       }
       world.Step(dt);

@@ -6,6 +6,7 @@
 
 #include "AdsVerbs.h"
 #include "Classes/DataRoot.h"
+#include "GameValuesNew.h"
 #include "PlaygroundVerbs.h"
 #include "Scenes/AdsScene.h"
 #include "Scenes/GameLayers.h"
@@ -42,6 +43,7 @@ void Install(eng::World& world, const LaunchConfig& config) {
   }
   world.SetService<eng::IWebClient>(web);
   world.AddFramePump([w = web.get()] { w->Poll(); });
+  GameValuesNew::InstallSaving(world);
   // Engine services that must exist before any scene builds: pointer-over and UI routing run first
   // in every frame.
   eng::InstallPhysics(world);

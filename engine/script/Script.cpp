@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +76,9 @@ ScriptRunner::ScriptRunner() {
   Register("focus", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostFocus(true); }));
   Register("back", Args(0, 0), Once([](World& w, const ScriptLine&) { w.GetInput().FeedBack(); }));
   Register("quit", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostQuit(); }));
+  // The process dies on the spot, as it would from a crash or a kill: no quit event, no flush, a
+  // commit on the writer thread cut wherever it is.
+  Register("crash", Args(0, 0), Once([](World&, const ScriptLine&) { std::raise(SIGKILL); }));
 }
 
 void ScriptRunner::Register(std::string verb, Check check, Make make) {

@@ -248,7 +248,12 @@ void GameValuesNew::OnFrame() {
   adsTimer += dt;
   if (timeToMiniGame > 0) timeToMiniGame -= dt;
   adsRemoved = world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
-  SaveAsChanged();
+}
+
+void GameValuesNew::InstallSaving(eng::World& world) {
+  world.AddEndOfFrame([&world] {
+    if (GameValuesNew* v = InWorld(world, values); v && v->loaded) v->SaveAsChanged();
+  });
 }
 
 GameValuesNew::Watched GameValuesNew::Watch() {
@@ -312,6 +317,7 @@ void GameValuesNew::SaveAsChanged() {
   if (Changed(watched_, now) || (store.HasPendingChanges() && !store.SaveInFlight()))
     if (changedAt_ < 0) changedAt_ = gameClock_;
   watched_ = now;
+  if (store.SaveInFlight() && gameClock_ - inFlightSince_ >= kWaitAfter) store.Drain();
   if (changedAt_ < 0 && !commitNow_) return;
   if (!commitNow_ && gameClock_ - changedAt_ < kSaveWithin) return;
   if (store.SaveInFlight()) {
@@ -323,7 +329,7 @@ void GameValuesNew::SaveAsChanged() {
     commitNow_ = false;
     return;
   }
-  store.SaveInBackground();
+  if (store.SaveInBackground()) inFlightSince_ = changedAt_ < 0 ? gameClock_ : changedAt_;
   changedAt_ = -1.f;
   commitNow_ = false;
   watched_ = Watch();  // the record's own keys were just written

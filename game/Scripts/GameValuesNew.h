@@ -68,8 +68,14 @@ class GameValuesNew : public SubjectNew {
   // Every change to the record or the store is committed within this much unscaled game time of its
   // first change; the changes of a burst go in one commit.
   static constexpr float kSaveWithin = 0.5f;
+  // A commit still running when its oldest change is this old is waited for (only a game that runs
+  // far faster than real time, or a stalled disk, gets there).
+  static constexpr float kWaitAfter = 0.9f;
   // Commits the record and the store on this frame (a reward paid for with a video).
   void CommitSoon() { commitNow_ = true; }
+  // Saves as the game changes, at the end of every frame of this world (once per world: the game's
+  // install does it), so that a commit holds the state of a whole frame.
+  static void InstallSaving(eng::World& world);
 
   // base^(level - 1) x factor in single precision widened to double; where that is not finite, the
   // same in double; beyond the double range, the largest double (and *clamped = true).
@@ -110,14 +116,16 @@ class GameValuesNew : public SubjectNew {
   };
   Watched Watch();
   static bool Changed(const Watched& was, const Watched& now);
-  // Collects finished background commits; starts one when changes have waited kSaveWithin.
+  // Collects finished background commits; starts one when changes have waited kSaveWithin, and
+  // waits for one whose oldest change nears a second.
   void SaveAsChanged();
   // Writes "PlayTime" and the record into the store (no commit). False when there is nothing to save.
   bool PutRecord();
 
   Watched watched_;
-  float gameClock_ = 0.f;   // unscaled seconds of play
-  float changedAt_ = -1.f;  // when the oldest change not yet handed to a commit was seen; -1: none
+  float gameClock_ = 0.f;       // unscaled seconds of play
+  float changedAt_ = -1.f;      // when the oldest change not yet handed to a commit was seen; -1: none
+  float inFlightSince_ = -1.f;  // the oldest change of the commit that runs
   bool commitNow_ = false;
   bool saveFailing_ = false;  // background commits fail: logged once until one succeeds
   MonsterCollectionsNew* collections_ = nullptr;

@@ -331,6 +331,7 @@ class SaveAsChanged : public test::WorldFixture {
     store = eng::Store::Open(dir / "prefs.sqlite");
     store->OnCommit([this] { ++commits; });
     world = MakeWorld();
+    GameValuesNew::InstallSaving(*world);
     eng::SceneObject& gm = world->Create("GameManager");
     values = &gm.Add<GameValuesNew>();
     gm.Add<MonsterCollectionsNew>();

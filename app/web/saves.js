@@ -29,6 +29,8 @@
   var LOCK_GRACE_MS = 1500;
   var HANDOVER_WAIT_MS = 500;  // for the giving tab's newest image, once the lock is ours
   var GIVE_UP_WAIT_MS = 3000;  // for the giving tab's last write before it lets the lock go
+  var TAKE_OVER_WAIT_MS = 5000;  // for the playing tab to let the lock go before it is taken
+  var STOLEN_GENERATIONS = 1e6;  // how far above a tab that did not answer the taking tab counts
   var RETRY_MS = [500, 1000, 2000, 4000];
 
   // What tests and tools read (window.brawlyard.saves()).
@@ -60,6 +62,7 @@
   var release = null;     // lets the lock go
   var handed = null;      // the image and generation a giving tab sent
   var handedWaiter = null;
+  var stole = false;      // this tab took the game from one that did not answer
   var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('brawlyard') : null;
 
   function describe(e) {
@@ -378,10 +381,12 @@
     });
   }
 
-  // Resolves true once the lock is ours, or false when `waitMs` (0: no limit) passed first.
-  function requestLock(waitMs) {
+  // Resolves true once the lock is ours, or false when `waitMs` (0: no limit) passed first. `steal`
+  // takes it from a holder that does not answer; that holder finds out when its hold is rejected.
+  function requestLock(waitMs, steal) {
     return new Promise(function (resolve) {
-      var options = {};
+      var options = steal ? { steal: true } : {};
+      var granted = false;
       if (waitMs) {
         var abort = new AbortController();
         options.signal = abort.signal;
@@ -391,6 +396,7 @@
       }
       navigator.locks
         .request(LOCK, options, function () {
+          granted = true;
           saves.playing = true;
           resolve(true);
           return new Promise(function (letGo) {
@@ -398,7 +404,8 @@
           });
         })
         .catch(function () {
-          resolve(false);
+          if (granted) lost();
+          else resolve(false);
         });
     });
   }
@@ -406,14 +413,46 @@
   function takeOver() {
     handed = null;
     if (channel) channel.postMessage({ type: 'take-over' });
-    return requestLock(0).then(function () {
-      if (handed || !channel) return;
-      return new Promise(function (resolve) {
-        handedWaiter = resolve;
-        setTimeout(resolve, HANDOVER_WAIT_MS);
+    return requestLock(TAKE_OVER_WAIT_MS)
+      .then(function (got) {
+        if (got) return;
+        // The playing tab did not answer (a page the browser froze in the background): take the
+        // game from it. It may write once more as it wakes, so this tab counts far above it.
+        stole = true;
+        return requestLock(0, true);
+      })
+      .then(function () {
+        if (handed || !channel || stole) return;
+        return new Promise(function (resolve) {
+          handedWaiter = resolve;
+          setTimeout(resolve, HANDOVER_WAIT_MS);
+        });
       });
-    });
   }
+
+  // The game was taken from this tab without asking it (see takeOver): stop, writing nothing more.
+  function lost() {
+    if (givenUp) return;
+    givenUp = true;
+    saves.playing = false;
+    release = null;
+    newest = null;
+    clearTimeout(retryTimer);
+    if (started && Module._BrawlyardPageQuit) Module._BrawlyardPageQuit();
+    showScreen();
+  }
+
+  // The player quit from the game's own screen: the lock goes once the quit's save is written, so
+  // another tab, or this one started again, plays without asking.
+  var onGameQuit = Module.onGameQuit;
+  Module.onGameQuit = function () {
+    saves.playing = false;
+    whenIdle(GIVE_UP_WAIT_MS).then(function () {
+      if (release) release();
+      release = null;
+    });
+    if (onGameQuit) return onGameQuit.apply(this, arguments);
+  };
 
   function claimGame() {
     if (!navigator.locks) {
@@ -504,6 +543,7 @@
       generation = Math.max(generation, handed.generation);
     }
     saves.generation = saves.stored = generation;
+    if (stole) saves.generation += STOLEN_GENERATIONS;
     if (handedNewer) {
       saves.stored = loaded ? loaded.generation : 0;
       lastImage = handed.image;

@@ -362,3 +362,36 @@ test('a game kept by the earlier folder copy (one row per file) is loaded', asyn
     await browser.close();
   }
 });
+
+test('a playing tab that the browser froze: "Play here" takes the game all the same', async () => {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: GL_ARGS });
+  try {
+    const context = await browser.newContext(PHONE);
+    const errors = [];
+    const a = await context.newPage();
+    await open(a, errors);
+    const fromA = await merge(a);
+    await a.waitForFunction(() => { const s = window.brawlyard.saves(); return s.stored === s.generation && s.stored > 0 && !s.busy; });
+    const frozen = await context.newCDPSession(a);
+    await frozen.send('Page.setWebLifecycleState', { state: 'frozen' });
+
+    const b = await context.newPage();
+    b.on('pageerror', (e) => errors.push(e.message));
+    await b.goto(url);
+    await b.waitForSelector('#elsewhere', { state: 'visible', timeout: 20000 });
+    await b.click('#play-here');
+    await until(b, new Function(`return (s) => s.field[${fromA}] === 2`)());
+    const fromB = await merge(b);
+    await b.waitForFunction(() => { const s = window.brawlyard.saves(); return s.stored === s.generation && !s.busy; });
+
+    // Woken, the first tab finds the game gone: it shows the screen and its save does not win.
+    await frozen.send('Page.setWebLifecycleState', { state: 'active' });
+    await a.waitForSelector('#elsewhere', { state: 'visible', timeout: 5000 });
+    await b.close();
+    await a.click('#play-here');
+    await until(a, new Function(`return (s) => s.field[${fromB}] === 2 && s.field[${fromA}] === 2`)());
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});

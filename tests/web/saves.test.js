@@ -395,3 +395,25 @@ test('a playing tab that the browser froze: "Play here" takes the game all the s
     await browser.close();
   }
 });
+
+test('a game quit from its own screen leaves the way free for another tab', async () => {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: GL_ARGS });
+  try {
+    const context = await browser.newContext(PHONE);
+    const errors = [];
+    const a = await context.newPage();
+    await open(a, errors);
+    await clearScreens(a);
+    await a.keyboard.press('Escape');
+    await a.waitForFunction(() => !window.brawlyard.pointOf('QuitButton').error, null, { timeout: 5000 });
+    const quit = await pointOf(a, 'QuitButton');
+    await a.mouse.click(quit.x, quit.y);
+    await a.waitForFunction(() => window.brawlyard.quit && !window.brawlyard.saves().playing, null, { timeout: 5000 });
+    const b = await context.newPage();
+    await open(b, errors);
+    assert.equal(await b.isVisible('#elsewhere'), false);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});

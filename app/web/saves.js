@@ -303,12 +303,13 @@
   }
 
   function scheduleRetry() {
-    if (retryTimer || !newest) return;
+    // A tab that gave the game up has handed its newest image over: the taking tab writes it.
+    if (retryTimer || !newest || givenUp) return;
     var delay = RETRY_MS[Math.min(retries, RETRY_MS.length - 1)];
     retries++;
     retryTimer = setTimeout(function () {
       retryTimer = 0;
-      if (newest) write(newest);
+      if (newest && !givenUp) write(newest);
     }, delay);
   }
 
@@ -448,6 +449,8 @@
   Module.onGameQuit = function () {
     saves.playing = false;
     whenIdle(GIVE_UP_WAIT_MS).then(function () {
+      givenUp = true;  // no retry from here: the next tab to play counts on from what is stored
+      clearTimeout(retryTimer);
       if (release) release();
       release = null;
     });

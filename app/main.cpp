@@ -49,7 +49,8 @@ std::string DefaultDataDir() {
 }
 
 // Makes sure the data folder exists and can be written. The default folder is created with its
-// parents; a folder given on the command line is created only when its parent exists.
+// parents; a folder given on the command line is created only when its parent exists. Every folder
+// made here is 0700: the save is its player's alone.
 bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) {
   std::error_code ec;
   const fs::path p(dir);
@@ -59,16 +60,22 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
       return false;
     }
   } else if (isDefault) {
-    fs::create_directories(p, ec);
+    if (!eng::MakePrivateFolders(dir, error)) {
+      error = "data folder " + dir + " cannot be made: " + error;
+      return false;
+    }
   } else {
     const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
     if (!fs::is_directory(parent, ec)) {
       error = "data folder " + dir + " cannot be made: " + parent.string() + " does not exist";
       return false;
     }
-    fs::create_directory(p, ec);
+    if (!eng::MakePrivateFolders(dir, error)) {
+      error = "data folder " + dir + " cannot be made: " + error;
+      return false;
+    }
   }
-  if (ec || !fs::is_directory(p)) {
+  if (!fs::is_directory(p, ec)) {
     error = "data folder " + dir + " cannot be made" + (ec ? ": " + ec.message() : "");
     return false;
   }
@@ -77,6 +84,21 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
     return false;
   }
   return true;
+}
+
+// One game per data folder: the lock file beside the store. Returns 0 when held, else the exit code
+// after its one line.
+int HoldDataDir(eng::FolderLock& lock, const std::string& dir, const std::string& who) {
+  std::string error;
+  switch (lock.Take(dir, "brawlyard.lock", error)) {
+    case eng::FolderLock::Result::Held:
+      return 0;
+    case eng::FolderLock::Result::InUse:
+      return BadInput(who + "another Brawlyard is using the data folder " + dir);
+    case eng::FolderLock::Result::Failed:
+      break;
+  }
+  return BadInput(who + "data folder " + dir + ": " + error);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -163,6 +185,11 @@ int main(int argc, char** argv) {
     const bool haveDir =
         storeOptions.readOnly ? fs::is_directory(dataDir, ec) : PrepareDataDir(dataDir, defaultDir, error);
     if (!storeOptions.readOnly && !haveDir) return BadInput(error);
+    // import and reset write: never into a folder a running game holds. show and export only read,
+    // and SQLite lets them read a store that is being written.
+    eng::FolderLock lock;
+    if (!storeOptions.readOnly)
+      if (const int rc = HoldDataDir(lock, dataDir, "save " + opts.saveVerb + ": "); rc != 0) return rc;
     try {
       auto store =
           haveDir ? eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions) : eng::Store::OpenInMemory();
@@ -193,6 +220,8 @@ int main(int argc, char** argv) {
   const bool defaultDir = opts.dataDir.empty();
   const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
   if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+  eng::FolderLock dataLock;  // held until the process ends
+  if (const int rc = HoldDataDir(dataLock, dataDir, ""); rc != 0) return rc;
 
   std::shared_ptr<eng::Store> store;
   try {

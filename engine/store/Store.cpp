@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -313,6 +315,26 @@ std::string SetAside(const std::string& path, const char* why, std::initializer_
   return first;
 }
 
+// The store holds one player's game: its files are 0600 whatever the umask. A new database file is
+// made here first, since SQLite gives its -wal and -shm the database file's mode.
+void KeepPrivate(const std::string& path, bool existed) {
+  if (!existed) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
+    return;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string file = path + suffix;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 &&
+        st.st_uid == ::geteuid())
+      ::chmod(file.c_str(), st.st_mode & 0700);
+  }
+}
+
 void Notice(const StoreOptions& options, const std::string& line) {
   if (options.notice) {
     options.notice(line);
@@ -338,6 +360,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     Notice(options,
            "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
   }
+  if (!readOnly) KeepPrivate(path, existed);
   try {
     // An existing file is never created anew, so a file that is not ours is only read.
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);

@@ -1,9 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/Store.h"
@@ -14,6 +23,34 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
+
+extern "C" char** environ;
+
+// Starts the game with its output discarded; returns its pid.
+pid_t StartGame(const std::vector<std::string>& args) {
+  std::vector<std::string> words = args;
+  std::string exe = BRAWLYARD_EXE;
+  std::vector<char*> argv{exe.data()};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Whether some process holds the lock on `path` (tried without waiting, and let go at once).
+bool LockHeld(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
 
 int Lines(const std::string& s) {
   return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
@@ -224,6 +261,74 @@ TEST(CommandLine, HeadlessRunWritesAStateObject) {
   EXPECT_EQ(state.front(), '{');
   EXPECT_NE(state.find("\"scene\""), std::string::npos) << state;
   EXPECT_NE(state.find("\"timeScale\""), std::string::npos) << state;
+}
+
+}  // namespace
+
+namespace {
+
+// A second run on a folder in use exits 2 with one line and leaves the first's game alone; the save
+// commands that write refuse the folder too, the ones that read go on. The lock goes with the
+// process, however it ends.
+TEST(CommandLine, OneGamePerDataFolder) {
+  TempDir dir;
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 3 --data-dir " + data).code, 0);
+  const std::string log = dir / "first.log";
+  const pid_t first =
+      StartGame({"--headless", "--fps", "1000", "--seconds", "86400", "--data-dir", data, "--log", log});
+  ASSERT_GT(first, 0);
+  // Its first log line comes after it took the folder (trying the lock here could take it first).
+  for (int i = 0; i < 5000 && test::ReadFile(log).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(test::ReadFile(log).empty());
+
+  const auto second = RunBrawlyard("--headless --seconds 1 --data-dir " + data);
+  EXPECT_EQ(second.code, 2);
+  EXPECT_EQ(second.output, "brawlyard: another Brawlyard is using the data folder " + data + "\n");
+  const auto exported = RunBrawlyard("save export " + (dir / "x.json") + " --data-dir " + data);
+  EXPECT_EQ(exported.code, 0) << exported.output;
+  EXPECT_EQ(RunBrawlyard("save show --data-dir " + data).code, 0);
+  for (const std::string& verb : {"save import " + (dir / "x.json"), std::string("save reset")}) {
+    const auto refused = RunBrawlyard(verb + " --data-dir " + data);
+    EXPECT_EQ(refused.code, 2) << verb;
+    EXPECT_EQ(refused.output, "brawlyard: " + verb.substr(0, verb.find(' ', 5)) +
+                                  ": another Brawlyard is using the data folder " + data + "\n")
+        << verb;
+  }
+
+  kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_FALSE(LockHeld(data + "/brawlyard.lock"));
+  // The first run's progress (saved as it changed) is there, and the folder is free again.
+  const auto shown = RunBrawlyard("save show --data-dir " + data);
+  EXPECT_NE(shown.output.find("\"gold\""), std::string::npos) << shown.output;
+  EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0);
+}
+
+// Whatever the umask, the folders the game makes are 0700 and the store's files 0600.
+TEST(CommandLine, DataIsPrivateWhateverTheUmask) {
+  TempDir dir;
+  const std::string xdg = dir / "xdg";
+  const auto r = test::RunShell("umask 000; XDG_DATA_HOME=" + xdg + "/deeper SDL_AUDIODRIVER=dummy " +
+                                BRAWLYARD_EXE + " --headless --seconds 2 2>&1");
+  ASSERT_EQ(r.code, 0) << r.output;
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(xdg), 0700u);
+  EXPECT_EQ(mode(xdg + "/deeper"), 0700u);
+  EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
+  for (const char* file : {"prefs.sqlite", "brawlyard.lock"})
+    EXPECT_EQ(mode(xdg + "/deeper/brawlyard/" + file), 0600u) << file;
+  // A store left readable by others is closed to them at the next run.
+  const std::string store = xdg + "/deeper/brawlyard/prefs.sqlite";
+  ::chmod(store.c_str(), 0644);
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + xdg + "/deeper/brawlyard").code, 0);
+  EXPECT_EQ(mode(store), 0600u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,31 +57,32 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
   const fs::path p(dir);
   if (fs::exists(p, ec)) {
     if (!fs::is_directory(p, ec)) {
-      error = "data folder " + dir + " is not a folder";
+      error = "data folder " + eng::Echo(dir) + " is not a folder";
       return false;
     }
   } else if (isDefault) {
     if (!eng::MakePrivateFolders(dir, error)) {
-      error = "data folder " + dir + " cannot be made: " + error;
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(error);
       return false;
     }
   } else {
     const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
     if (!fs::is_directory(parent, ec)) {
-      error = "data folder " + dir + " cannot be made: " + parent.string() + " does not exist";
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(parent.string()) +
+              " does not exist";
       return false;
     }
     if (!eng::MakePrivateFolders(dir, error)) {
-      error = "data folder " + dir + " cannot be made: " + error;
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(error);
       return false;
     }
   }
   if (!fs::is_directory(p, ec)) {
-    error = "data folder " + dir + " cannot be made" + (ec ? ": " + ec.message() : "");
+    error = "data folder " + eng::Echo(dir) + " cannot be made" + (ec ? ": " + ec.message() : "");
     return false;
   }
   if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
-    error = "data folder " + dir + " cannot be read and written";
+    error = "data folder " + eng::Echo(dir) + " cannot be read and written";
     return false;
   }
   return true;
@@ -94,11 +96,11 @@ int HoldDataDir(eng::FolderLock& lock, const std::string& dir, const std::string
     case eng::FolderLock::Result::Held:
       return 0;
     case eng::FolderLock::Result::InUse:
-      return BadInput(who + "another Brawlyard is using the data folder " + dir);
+      return BadInput(who + "another Brawlyard is using the data folder " + eng::Echo(dir));
     case eng::FolderLock::Result::Failed:
       break;
   }
-  return BadInput(who + "data folder " + dir + ": " + error);
+  return BadInput(who + "data folder " + eng::Echo(dir) + ": " + error);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
 
   if (!opts.dataRoot.empty()) {
     if (!game::IsDataRoot(opts.dataRoot))
-      return BadInput("--data-root " + opts.dataRoot + " holds no settings.json");
+      return BadInput("--data-root " + eng::Echo(opts.dataRoot) + " holds no settings.json");
     game::SetDataRoot(opts.dataRoot);
   }
 
@@ -174,14 +176,25 @@ int main(int argc, char** argv) {
     if (opts.saveVerb == "import") {
       std::string text;
       if (!eng::ReadSmallFile(opts.saveFile, text, error))
-        return BadInput("save import: " + opts.saveFile + " " + error);
+        return BadInput("save import: " + eng::Echo(opts.saveFile) + " " + error);
+    }
+    // A file to export to or import from never lies in the data folder: export would write over the
+    // store, import would read a file the game owns.
+    if (opts.saveVerb == "export" || opts.saveVerb == "import") {
+      std::error_code inside;
+      const fs::path folder = fs::weakly_canonical(dataDir, inside);
+      const fs::path file = fs::weakly_canonical(opts.saveFile, inside);
+      const auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+      if (!inside && end == folder.end())
+        return BadInput("save " + opts.saveVerb + ": " + eng::Echo(opts.saveFile) +
+                        " is inside the data folder " + eng::Echo(dataDir));
     }
     // show and export only read: they make no folder, no file and no table.
     eng::StoreOptions storeOptions;
     storeOptions.readOnly = opts.saveVerb == "show" || opts.saveVerb == "export";
     std::error_code ec;
     if (storeOptions.readOnly && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec))
-      return BadInput("data folder " + dataDir + " is not a folder");
+      return BadInput("data folder " + eng::Echo(dataDir) + " is not a folder");
     const bool haveDir =
         storeOptions.readOnly ? fs::is_directory(dataDir, ec) : PrepareDataDir(dataDir, defaultDir, error);
     if (!storeOptions.readOnly && !haveDir) return BadInput(error);
@@ -244,13 +257,14 @@ int main(int argc, char** argv) {
 #endif
 
   std::ofstream logFile;
+  bool logFailed = false;  // a line could not be written (the run then ends with exit 2)
   if (!opts.logFile.empty()) {
     logFile.open(opts.logFile, std::ios::app);
-    if (!logFile) return BadInput("--log: " + opts.logFile + " cannot be written");
+    if (!logFile) return BadInput("--log: " + eng::Echo(opts.logFile) + " cannot be written");
   }
   if (!opts.stateOut.empty()) {
     std::ofstream probe(opts.stateOut, std::ios::app);
-    if (!probe) return BadInput("--state-out: " + opts.stateOut + " cannot be written");
+    if (!probe) return BadInput("--state-out: " + eng::Echo(opts.stateOut) + " cannot be written");
   }
 
   eng::World::Services services;
@@ -262,7 +276,10 @@ int main(int argc, char** argv) {
   eng::World world(std::move(services));
   world.GetLog().AddSink([&](eng::LogLevel level, const std::string& line) {
     // Flushed line by line: a killed run keeps every line it wrote.
-    if (logFile) logFile << line << std::endl;
+    if (logFile.is_open() && !logFailed) {
+      logFile << line << std::endl;
+      if (!logFile) logFailed = true;
+    }
     if (level != eng::LogLevel::Info || opts.mode == app::Mode::Window) std::cerr << line << "\n";
   });
 
@@ -312,11 +329,10 @@ int main(int argc, char** argv) {
   if (!opts.stateOut.empty()) {
     std::ofstream out(opts.stateOut, std::ios::trunc);
     out << game::StateJson(world) << "\n";
-    if (!out) {
-      std::cerr << "brawlyard: --state-out: " << opts.stateOut << " could not be written\n";
-      return 1;
-    }
+    out.close();  // a full disk shows only when the bytes go out
+    if (out.fail()) return BadInput("--state-out: " + eng::Echo(opts.stateOut) + " could not be written");
   }
+  if (logFailed) return BadInput("--log: " + eng::Echo(opts.logFile) + " could not be written");
   if (rc == 0 && store->LastSaveFailed()) {
     std::cerr << "brawlyard: the last save failed; this run's progress is not on disk\n";
     return 3;

@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/Text.h"
+
 namespace eng {
 
 namespace {
@@ -184,7 +186,7 @@ struct Store::Impl {
 namespace {
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
-  throw StoreError("cannot open store '" + path + "': " + reason);
+  throw StoreError("cannot open store '" + Echo(path) + "': " + Echo(reason));
 }
 
 // The file is a database but fails its check: it may be set aside instead of refused.
@@ -309,7 +311,7 @@ std::string SetAside(const std::string& path, const char* why, std::initializer_
     if (!Exists(path + suffix)) continue;
     std::error_code ec;
     fs::rename(path + suffix, base + suffix, ec);
-    if (ec) FailOpen(path, "cannot set '" + path + suffix + "' aside: " + ec.message());
+    if (ec) FailOpen(path, "cannot set '" + Echo(path + suffix) + "' aside: " + ec.message());
     if (first.empty()) first = base + suffix;
   }
   return first;
@@ -357,8 +359,8 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
   if (!existed && Exists(path + "-wal")) {
     // The database is gone but its log is not: SQLite would apply it to the new file or drop it.
     const std::string aside = SetAside(path, "orphan", {"-wal", "-shm"});
-    Notice(options,
-           "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
+    Notice(options, "store '" + Echo(path) + "': a -wal file without its database was kept aside as '" +
+                        Echo(aside) + "'");
   }
   if (!readOnly) KeepPrivate(path, existed);
   try {
@@ -396,7 +398,8 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
       std::optional<Value> value = RowValue(rows.get());
       if (!value) {
         // Left on disk untouched; a Save that writes the key first copies the row aside.
-        Notice(options, "store '" + path + "': key '" + key + "' holds no valid value, kept aside");
+        Notice(options,
+               "store '" + Echo(path) + "': key '" + Excerpt(key) + "' holds no valid value, kept aside");
         impl.unreadable.emplace(std::move(key), RawText(rows.get()));
         continue;
       }
@@ -420,10 +423,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
                            "FROM prefs WHERE key = ?1");
   } catch (const StoreDamaged& damaged) {
     store.reset();
-    const std::string what = "store '" + path + "' fails its check (" + damaged.reason + ")";
+    const std::string what = "store '" + Echo(path) + "' fails its check (" + Echo(damaged.reason) + ")";
     if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
     const std::string aside = SetAside(path, "damaged", {"", "-wal", "-shm"});
-    Notice(options, what + "; kept aside as '" + aside + "', starting a fresh store");
+    Notice(options, what + "; kept aside as '" + Echo(aside) + "', starting a fresh store");
     return Open(path, options);
   } catch (const StoreError&) {
     store.reset();  // closes the database before its files are removed
@@ -618,7 +621,7 @@ void Store::Commit(Batch& batch) {
       sqlite3_step(impl.rollback.get());
       sqlite3_reset(impl.rollback.get());
     }
-    throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
+    throw StoreError("cannot save store '" + Echo(path_) + "': " + Echo(failed.reason));
   }
 }
 
@@ -650,7 +653,7 @@ void Store::Save() {
   impl.held.failures += drained.failures;
   if (drained.failures) impl.held.error = drained.error;
   if (!HasPendingChanges()) return;
-  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
+  if (impl.readOnly) throw StoreError("cannot save store '" + Echo(path_) + "': it is open read-only");
   if (!impl.db) {
     impl.dirty.clear();
     impl.clearAll = false;

@@ -16,6 +16,7 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
+#include "app/Text.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -154,11 +155,12 @@ void GameValuesNew::OnCreated() {
   eng::DateTime since = now;
   if (std::optional<eng::DateTime> parsed = eng::ParseDateTime(d.lastLogin)) {
     if (*parsed > now)
-      world.GetLog().Warning("lastLogin " + d.lastLogin + " is in the future; no time counted away");
+      world.GetLog().Warning("lastLogin " + eng::Echo(d.lastLogin) +
+                             " is in the future; no time counted away");
     else
       since = *parsed;
   } else {
-    world.GetLog().Warning("lastLogin '" + d.lastLogin + "' is not a date; no time counted away");
+    world.GetLog().Warning("lastLogin '" + eng::Echo(d.lastLogin) + "' is not a date; no time counted away");
   }
   if (since == now) lastLogin = eng::FormatDateTime(now);
   const float away = static_cast<float>(GameClock::SecondsAway(d.lastLogin, latestSeen, now));

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "json/Json.h"
 #include "store/Store.h"
 #include "support/RunExe.h"
 
@@ -329,6 +330,99 @@ TEST(CommandLine, DataIsPrivateWhateverTheUmask) {
   ::chmod(store.c_str(), 0644);
   ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + xdg + "/deeper/brawlyard").code, 0);
   EXPECT_EQ(mode(store), 0600u);
+}
+
+}  // namespace
+
+namespace {
+
+// Values from outside reach the terminal escaped and bounded: a path, a script name, an import's
+// file name, and a stored text the game logs (a lastLogin that is an escape sequence, and one of
+// almost 4 MB). Every error is one line.
+TEST(CommandLine, EchoedValuesCannotDriveTheTerminal) {
+  TempDir dir;
+  const std::string esc = "\x1b[2J\x1b]0;owned\x07";
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0);
+  auto record = [&](const std::string& lastLogin) {
+    const auto shown = RunBrawlyard("save show --data-dir " + data);
+    std::optional<eng::Json> j = eng::ParseJson(shown.output, nullptr);
+    EXPECT_TRUE(j) << shown.output;
+    (*j)["lastLogin"] = lastLogin;
+    return eng::DumpJson(*j);
+  };
+  test::WriteFile(dir / "esc.json", record(esc));
+  test::WriteFile(dir / "long.json", record(std::string(3'900'000, 'x') + esc));
+  struct Case {
+    std::string args;
+    int code;
+  };
+  const Case cases[] = {
+      {"--headless --seconds 1 --data-dir '" + (dir / "none") + esc + "/d'", 2},
+      {"--headless --seconds 1 --data-dir " + data + " --script '" + (dir / "missing") + esc + "'", 2},
+      {"save import '" + (dir / "missing") + esc + ".json' --data-dir " + data, 2},
+      {"save import " + (dir / "esc.json") + " --data-dir " + data, 0},
+      {"--headless --seconds 0.1 --data-dir " + data, 0},  // logs the stored lastLogin
+      {"save import " + (dir / "long.json") + " --data-dir " + data, 0},
+      {"--headless --seconds 0.1 --data-dir " + data, 0},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunBrawlyard(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.substr(0, 200) << "\n" << r.output.substr(0, 400);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << c.args.substr(0, 200);
+    EXPECT_EQ(r.output.find('\x07'), std::string::npos) << c.args.substr(0, 200);
+    std::size_t longest = 0;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, 400u) << c.args.substr(0, 200);
+    if (c.code == 2) {
+      EXPECT_EQ(Lines(r.output), 1) << r.output;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged, foreign and unwritable files: each with its sound result, the store left as committed.
+TEST(CommandLine, DamagedForeignAndUnwritableFilesEachGetTheirResult) {
+  TempDir dir;
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 3 --data-dir " + data).code, 0);
+  const std::string store = data + "/prefs.sqlite";
+  const std::string committed = RunBrawlyard("save show --data-dir " + data).output;
+  ASSERT_NE(committed.find("\"gold\""), std::string::npos) << committed;
+  test::WriteFile(dir / "in-data.json", committed);
+  fs::copy_file(dir / "in-data.json", data + "/copy.json");
+  struct Case {
+    std::string what, args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"export over the store", "save export " + store + " --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"export into the data folder", "save export " + data + "/out.json --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"import from the data folder", "save import " + data + "/copy.json --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"state to a full disk", "--headless --seconds 0.1 --data-dir " + data + " --state-out /dev/full", 2,
+       "--state-out: /dev/full could not be written"},
+      {"log to a full disk", "--headless --seconds 0.1 --data-dir " + data + " --log /dev/full", 2,
+       "--log: /dev/full could not be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = RunBrawlyard(c.args);
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    const auto after = RunBrawlyard("save show --data-dir " + data);
+    EXPECT_EQ(after.code, 0) << after.output;
+    EXPECT_NE(after.output.find("\"gold\""), std::string::npos) << "the store is no longer a game";
+  }
+  EXPECT_FALSE(fs::exists(data + "/out.json"));
 }
 
 }  // namespace

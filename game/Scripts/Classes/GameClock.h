@@ -25,7 +25,8 @@ class GameClock {
   static eng::DateTime Latest(const eng::Store& store, eng::DateTime now);
   // Seconds from the later of lastLogin and `latest` (the latest time seen before this run) to now;
   // 0 when now is not later, or when lastLogin does not read and nothing was seen.
-  static double SecondsAway(const std::string& lastLogin, std::optional<eng::DateTime> latest, eng::DateTime now);
+  static double SecondsAway(const std::string& lastLogin, std::optional<eng::DateTime> latest,
+                            eng::DateTime now);
   // Whole days since 1970-01-01 (UTC, as every date the game keeps).
   static int Day(eng::DateTime t);
 };

@@ -160,10 +160,18 @@ int main(int argc, char** argv) {
     return BadInput("this build has no window backend: use --headless");
 #endif
 
-  if (!opts.dataRoot.empty()) {
-    if (!game::IsDataRoot(opts.dataRoot))
-      return BadInput("--data-root " + eng::Echo(opts.dataRoot) + " holds no settings.json");
-    game::SetDataRoot(opts.dataRoot);
+  // The flag and the variable pass the same check: a folder whose settings.json is a regular file
+  // (a pipe or a device would block or never end).
+  std::string dataRoot = opts.dataRoot;
+  std::string rootFrom = "--data-root";
+  if (const char* env = std::getenv("BRAWLYARD_DATA_ROOT"); dataRoot.empty() && env && *env) {
+    dataRoot = env;
+    rootFrom = "BRAWLYARD_DATA_ROOT";
+  }
+  if (!dataRoot.empty()) {
+    if (!game::IsDataRoot(dataRoot))
+      return BadInput(rootFrom + " " + eng::Echo(dataRoot) + " holds no settings.json");
+    game::SetDataRoot(dataRoot);
   }
 
   const int sceneIndex = game::FindScene(opts.scene);

@@ -129,9 +129,17 @@ int SaveCommand(const std::string& verb, const std::string& file, eng::Store& st
     return 0;
   }
   if (verb == "reset") {
-    if (!SaveSystemNew::DeleteGame(store, nullptr)) {
+    if (!store.HasKey(SaveSystemNew::gameDataKey)) {
       out << "no saved game\n";
       return 0;
+    }
+    store.DeleteKey(SaveSystemNew::gameDataKey);
+    try {
+      store.Save();
+    } catch (const eng::StoreError& e) {
+      // Held by another program, or a full disk: the record is still there.
+      err << "save reset: " << e.what() << "; nothing was deleted\n";
+      return 3;
     }
     out << "Game data deleted\n";
     return 0;

@@ -125,6 +125,9 @@ struct Store::Batch {
   std::vector<std::pair<std::string, std::optional<Value>>> rows;  // no value: delete the key
   // Unreadable rows this commit writes over, and the keys their copies take.
   std::vector<std::pair<std::string, std::string>> asides;
+  // The commit before failed: this one also moves the -wal into the database, which a failed
+  // commit (a full disk) may have left unchecked.
+  bool checkpoint = false;
 };
 
 struct Store::Impl {
@@ -210,12 +213,19 @@ void CheckIntegrity(sqlite3* db) {
   if (result != "ok") throw StoreDamaged{result};
 }
 
+// A failed open step: a database whose pages do not read (cut short, overwritten) is damaged, and may
+// be set aside; anything else is refused.
+[[noreturn]] void FailStep(sqlite3* db, const std::string& path, int rc) {
+  if ((rc & 0xff) == SQLITE_CORRUPT) throw StoreDamaged{sqlite3_errmsg(db)};
+  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
+  FailOpen(path, sqlite3_errmsg(db));
+}
+
 StatementPtr Prepare(sqlite3* db, const std::string& path, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   StatementPtr owned(stmt);
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
-  if (rc != SQLITE_OK) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) FailStep(db, path, rc);
   return owned;
 }
 
@@ -224,7 +234,7 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
   StatementPtr stmt = Prepare(db, path, sql);
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
 }
 
 // Checks, reading only, that the file is a database and that a table named prefs, if any, is ours.
@@ -232,9 +242,8 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
 bool CheckSchema(sqlite3* db, const std::string& path) {
   StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
   int rc = sqlite3_step(find.get());
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
   if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_ROW) FailStep(db, path, rc);
   std::string type = ColumnText(find.get(), 0);
   if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
 
@@ -253,7 +262,7 @@ bool CheckSchema(sqlite3* db, const std::string& path) {
                 (sqlite3_column_int(info.get(), 3) != 0) == want.primaryKey;
     if (!same) FailOpen(path, wrongShape);
   }
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
   if (count != kColumns.size()) FailOpen(path, wrongShape);
   return true;
 }
@@ -405,7 +414,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
       }
       impl.values.emplace(std::move(key), std::move(*value));
     }
-    if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) FailStep(db, path, rc);
     if (readOnly) return store;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -566,6 +575,7 @@ Store::Batch Store::TakePending() {
   }
   impl.dirty.clear();
   impl.clearAll = false;
+  batch.checkpoint = lastSaveFailed_;
   return batch;
 }
 
@@ -610,6 +620,8 @@ void Store::Commit(Batch& batch) {
       Run(db, stmt);
     }
     Run(db, impl.commit.get());
+    if (batch.checkpoint)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   } catch (const SaveFailed& failed) {
     // A bind may fail before its step: leave no statement holding bindings or a half transaction.
     sqlite3_reset(impl.upsert.get());

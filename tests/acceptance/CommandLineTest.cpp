@@ -423,6 +423,40 @@ TEST(CommandLine, DamagedForeignAndUnwritableFilesEachGetTheirResult) {
     EXPECT_NE(after.output.find("\"gold\""), std::string::npos) << "the store is no longer a game";
   }
   EXPECT_FALSE(fs::exists(data + "/out.json"));
+
+  // A data root named by the variable passes the flag's check: a settings.json that is a pipe is
+  // refused at once instead of read for ever.
+  fs::create_directory(dir / "root");
+  ASSERT_EQ(::mkfifo((dir / "root/settings.json").c_str(), 0600), 0);
+  const auto fifo =
+      RunBrawlyard("--headless --seconds 0.1 --data-dir " + data, "BRAWLYARD_DATA_ROOT=" + (dir / "root"));
+  EXPECT_EQ(fifo.code, 2) << fifo.output;
+  EXPECT_EQ(fifo.output, "brawlyard: BRAWLYARD_DATA_ROOT " + (dir / "root") + " holds no settings.json\n");
+
+  // Reset while another program holds the store's write lock: exit 3, and it says nothing went.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto reset = RunBrawlyard("save reset --data-dir " + data);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(reset.code, 3) << reset.output;
+    EXPECT_EQ(Lines(reset.output), 1) << reset.output;
+    EXPECT_NE(reset.output.find("nothing was deleted"), std::string::npos) << reset.output;
+    EXPECT_EQ(reset.output.find("Game data deleted"), std::string::npos) << reset.output;
+    EXPECT_NE(RunBrawlyard("save show --data-dir " + data).output.find("\"gold\""), std::string::npos);
+  }
+
+  // A store cut short: kept aside with its bytes, and play starts on a fresh one with a line.
+  const auto size = fs::file_size(store);
+  ASSERT_GT(size, 6144u);
+  fs::resize_file(store, 6144);
+  const auto cut = RunBrawlyard("--headless --seconds 0.1 --data-dir " + data);
+  EXPECT_EQ(cut.code, 0) << cut.output;
+  EXPECT_NE(cut.output.find("kept aside as"), std::string::npos) << cut.output;
+  EXPECT_EQ(fs::file_size(data + "/prefs.sqlite.damaged.1"), 6144u);
+  EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0) << "and it stays playable";
 }
 
 }  // namespace

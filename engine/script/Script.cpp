@@ -98,7 +98,7 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
     for (std::string w; words >> w;) tok.push_back(w);
     if (tok.empty()) continue;
     auto fail = [&](const std::string& what) {
-      throw ScriptError(fileName + ":" + std::to_string(number) + ": " + what);
+      throw ScriptError(Echo(fileName) + ":" + std::to_string(number) + ": " + what);
     };
     auto secs = ParseNumber(tok[0]);
     if (!secs || *secs < 0) fail("'" + Excerpt(tok[0]) + "' is not a time in seconds");
@@ -119,7 +119,7 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
 
 void ScriptRunner::LoadFile(const std::string& path) {
   std::string text, error;
-  if (!ReadSmallFile(path, text, error)) throw ScriptError(path + ": " + error);
+  if (!ReadSmallFile(path, text, error)) throw ScriptError(Echo(path) + ": " + error);
   Load(text, path);
 }
 

@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +21,8 @@
 #endif
 #include <type_traits>
 #include <utility>
+
+#include "app/Text.h"
 
 namespace eng {
 
@@ -121,6 +125,9 @@ struct Store::Batch {
   std::vector<std::pair<std::string, std::optional<Value>>> rows;  // no value: delete the key
   // Unreadable rows this commit writes over, and the keys their copies take.
   std::vector<std::pair<std::string, std::string>> asides;
+  // The commit before failed: this one also moves the -wal into the database, which a failed
+  // commit (a full disk) may have left unchecked.
+  bool checkpoint = false;
 };
 
 struct Store::Impl {
@@ -182,7 +189,7 @@ struct Store::Impl {
 namespace {
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
-  throw StoreError("cannot open store '" + path + "': " + reason);
+  throw StoreError("cannot open store '" + Echo(path) + "': " + Echo(reason));
 }
 
 // The file is a database but fails its check: it may be set aside instead of refused.
@@ -206,12 +213,19 @@ void CheckIntegrity(sqlite3* db) {
   if (result != "ok") throw StoreDamaged{result};
 }
 
+// A failed open step: a database whose pages do not read (cut short, overwritten) is damaged, and may
+// be set aside; anything else is refused.
+[[noreturn]] void FailStep(sqlite3* db, const std::string& path, int rc) {
+  if ((rc & 0xff) == SQLITE_CORRUPT) throw StoreDamaged{sqlite3_errmsg(db)};
+  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
+  FailOpen(path, sqlite3_errmsg(db));
+}
+
 StatementPtr Prepare(sqlite3* db, const std::string& path, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   StatementPtr owned(stmt);
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
-  if (rc != SQLITE_OK) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) FailStep(db, path, rc);
   return owned;
 }
 
@@ -220,7 +234,7 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
   StatementPtr stmt = Prepare(db, path, sql);
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
 }
 
 // Checks, reading only, that the file is a database and that a table named prefs, if any, is ours.
@@ -228,9 +242,8 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
 bool CheckSchema(sqlite3* db, const std::string& path) {
   StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
   int rc = sqlite3_step(find.get());
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
   if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_ROW) FailStep(db, path, rc);
   std::string type = ColumnText(find.get(), 0);
   if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
 
@@ -249,7 +262,7 @@ bool CheckSchema(sqlite3* db, const std::string& path) {
                 (sqlite3_column_int(info.get(), 3) != 0) == want.primaryKey;
     if (!same) FailOpen(path, wrongShape);
   }
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
   if (count != kColumns.size()) FailOpen(path, wrongShape);
   return true;
 }
@@ -307,10 +320,30 @@ std::string SetAside(const std::string& path, const char* why, std::initializer_
     if (!Exists(path + suffix)) continue;
     std::error_code ec;
     fs::rename(path + suffix, base + suffix, ec);
-    if (ec) FailOpen(path, "cannot set '" + path + suffix + "' aside: " + ec.message());
+    if (ec) FailOpen(path, "cannot set '" + Echo(path + suffix) + "' aside: " + ec.message());
     if (first.empty()) first = base + suffix;
   }
   return first;
+}
+
+// The store holds one player's game: its files are 0600 whatever the umask. A new database file is
+// made here first, since SQLite gives its -wal and -shm the database file's mode.
+void KeepPrivate(const std::string& path, bool existed) {
+  if (!existed) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
+    return;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string file = path + suffix;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 &&
+        st.st_uid == ::geteuid())
+      ::chmod(file.c_str(), st.st_mode & 0700);
+  }
 }
 
 void Notice(const StoreOptions& options, const std::string& line) {
@@ -335,9 +368,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
   if (!existed && Exists(path + "-wal")) {
     // The database is gone but its log is not: SQLite would apply it to the new file or drop it.
     const std::string aside = SetAside(path, "orphan", {"-wal", "-shm"});
-    Notice(options,
-           "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
+    Notice(options, "store '" + Echo(path) + "': a -wal file without its database was kept aside as '" +
+                        Echo(aside) + "'");
   }
+  if (!readOnly) KeepPrivate(path, existed);
   try {
     // An existing file is never created anew, so a file that is not ours is only read.
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
@@ -373,13 +407,14 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
       std::optional<Value> value = RowValue(rows.get());
       if (!value) {
         // Left on disk untouched; a Save that writes the key first copies the row aside.
-        Notice(options, "store '" + path + "': key '" + key + "' holds no valid value, kept aside");
+        Notice(options,
+               "store '" + Echo(path) + "': key '" + Excerpt(key) + "' holds no valid value, kept aside");
         impl.unreadable.emplace(std::move(key), RawText(rows.get()));
         continue;
       }
       impl.values.emplace(std::move(key), std::move(*value));
     }
-    if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) FailStep(db, path, rc);
     if (readOnly) return store;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -397,10 +432,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
                            "FROM prefs WHERE key = ?1");
   } catch (const StoreDamaged& damaged) {
     store.reset();
-    const std::string what = "store '" + path + "' fails its check (" + damaged.reason + ")";
+    const std::string what = "store '" + Echo(path) + "' fails its check (" + Echo(damaged.reason) + ")";
     if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
     const std::string aside = SetAside(path, "damaged", {"", "-wal", "-shm"});
-    Notice(options, what + "; kept aside as '" + aside + "', starting a fresh store");
+    Notice(options, what + "; kept aside as '" + Echo(aside) + "', starting a fresh store");
     return Open(path, options);
   } catch (const StoreError&) {
     store.reset();  // closes the database before its files are removed
@@ -540,6 +575,7 @@ Store::Batch Store::TakePending() {
   }
   impl.dirty.clear();
   impl.clearAll = false;
+  batch.checkpoint = lastSaveFailed_;
   return batch;
 }
 
@@ -584,6 +620,8 @@ void Store::Commit(Batch& batch) {
       Run(db, stmt);
     }
     Run(db, impl.commit.get());
+    if (batch.checkpoint)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   } catch (const SaveFailed& failed) {
     // A bind may fail before its step: leave no statement holding bindings or a half transaction.
     sqlite3_reset(impl.upsert.get());
@@ -595,7 +633,7 @@ void Store::Commit(Batch& batch) {
       sqlite3_step(impl.rollback.get());
       sqlite3_reset(impl.rollback.get());
     }
-    throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
+    throw StoreError("cannot save store '" + Echo(path_) + "': " + Echo(failed.reason));
   }
 }
 
@@ -627,7 +665,7 @@ void Store::Save() {
   impl.held.failures += drained.failures;
   if (drained.failures) impl.held.error = drained.error;
   if (!HasPendingChanges()) return;
-  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
+  if (impl.readOnly) throw StoreError("cannot save store '" + Echo(path_) + "': it is open read-only");
   if (!impl.db) {
     impl.dirty.clear();
     impl.clearAll = false;

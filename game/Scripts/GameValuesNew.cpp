@@ -8,6 +8,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AutoMergeNew.h"
+#include "Classes/GameClock.h"
 #include "Classes/NumberFormat.h"
 #include "Classes/SaveSystemNew.h"
 #include "IncomePopUpNew.h"
@@ -15,6 +16,7 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
+#include "app/Text.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -111,6 +113,10 @@ void GameValuesNew::OnCreated() {
   const eng::DateTime now = world.Now();
   lastLogin = eng::FormatDateTime(now);
   if (world.HasStore()) {
+    latestSeen = GameClock::Stored(world.GetStore());
+    GameClock::See(world.GetStore(), now);
+  }
+  if (world.HasStore()) {
     gameData = SaveSystemNew::LoadGame(world.GetStore(), &world.GetLog());
   } else {
     world.GetLog().Info("Game data not found");
@@ -144,18 +150,20 @@ void GameValuesNew::OnCreated() {
   }
   // The free spin counts down while the game is closed. A date that does not read, or one in the
   // future (the clock was set back), counts as no time away; lastLogin then says now, so the offline
-  // earnings see the same.
+  // earnings see the same. Time away runs from the latest time the game has seen, so a clock set
+  // back and then forward again counts no hour twice.
   eng::DateTime since = now;
   if (std::optional<eng::DateTime> parsed = eng::ParseDateTime(d.lastLogin)) {
     if (*parsed > now)
-      world.GetLog().Warning("lastLogin " + d.lastLogin + " is in the future; no time counted away");
+      world.GetLog().Warning("lastLogin " + eng::Echo(d.lastLogin) +
+                             " is in the future; no time counted away");
     else
       since = *parsed;
   } else {
-    world.GetLog().Warning("lastLogin '" + d.lastLogin + "' is not a date; no time counted away");
+    world.GetLog().Warning("lastLogin '" + eng::Echo(d.lastLogin) + "' is not a date; no time counted away");
   }
   if (since == now) lastLogin = eng::FormatDateTime(now);
-  const float away = static_cast<float>((now - since).count());
+  const float away = static_cast<float>(GameClock::SecondsAway(d.lastLogin, latestSeen, now));
   freespinTimer = std::max(d.freespinTimer - away, 0.f);
   test = false;
 }
@@ -295,6 +303,7 @@ bool GameValuesNew::PutRecord() {
   if (!world.HasStore() || (!loaded && !gameData)) return false;
   eng::Store& store = world.GetStore();
   store.SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+  GameClock::See(store, world.Now());
   GameDataNew record(*this, collections_, spawner_);
   SaveSystemNew::PutRecord(record, store, &world.GetLog());
   return true;
@@ -365,7 +374,10 @@ void GameValuesNew::SaveNow() {
     world.GetLog().Info("Save skipped: the new game has not started yet");
     return;
   }
-  if (world.HasStore()) world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+  if (world.HasStore()) {
+    world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+    GameClock::See(world.GetStore(), world.Now());
+  }
   SaveSystemNew::SaveGame(*this, Object().Get<MonsterCollectionsNew>(), Object().Get<MonsterSpawnerNew>());
   // What the save point committed needs no background commit.
   changedAt_ = -1.f;

@@ -9,6 +9,7 @@
 
 #include "Classes/GameDataNew.h"
 #include "Observer/SubjectNew.h"
+#include "app/DateTime.h"
 #include "scene/Template.h"
 #include "scene/World.h"
 #include "time/Task.h"
@@ -54,6 +55,8 @@ class GameValuesNew : public SubjectNew {
   std::string lastLogin;
   eng::TemplateRef allyHit, enemyHit;
   std::optional<GameDataNew> gameData;
+  // The latest date and time the game had seen before this run (time away counts from it).
+  std::optional<eng::DateTime> latestSeen;
   bool adsRemoved = false;
   eng::SceneObject* playgroundUI = nullptr;
   eng::SceneObject* battleUI = nullptr;

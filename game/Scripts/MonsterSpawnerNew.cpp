@@ -8,6 +8,7 @@
 #include "MonsterNew.h"
 #include "OfflineRewardManager.h"
 #include "PlatformNew.h"
+#include "app/Text.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
 
@@ -129,7 +130,7 @@ void MonsterSpawnerNew::LoadMap(const std::vector<int>& list) {
   Remap();
   if (auto* values = GameValuesNew::values) {
     ShowOfflineEarning(values->lastLogin, list);
-    world.GetLog().Info(values->lastLogin);
+    world.GetLog().Info(eng::Echo(values->lastLogin));
   }
 }
 

@@ -569,7 +569,12 @@ TEST_F(StoreFileTest, LastSaveFailedFollowsTheLatestSave) {
   Sql("DROP TRIGGER refuse");
   store->Save();  // the retry writes what the failed save kept
   EXPECT_FALSE(store->LastSaveFailed());
+  // ...and moves the -wal into the database, which a full disk may have kept from happening.
+  EXPECT_EQ(fs::file_size(path_ + "-wal"), 0u);
   EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);
+  store->SetInt("a", 2);
+  store->Save();
+  EXPECT_GT(fs::file_size(path_ + "-wal"), 0u) << "only after a failure";
 }
 
 // A browser page keeps the store's file in memory and copies Image() after each commit: the image must

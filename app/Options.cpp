@@ -32,7 +32,7 @@ options for runs:
                      executable: data/ in a build folder, ../share/brawlyard when installed)
   --script FILE      scripted input: lines "<seconds> <verb> [args]"; verbs: press X Y, move X Y,
                      release, click NAME, drag A B, pause, resume, focus-lost, focus, back, quit,
-                     ads fill|nofill|fail|skip, net up|down, shot FILE
+                     crash, ads fill|nofill|fail|skip, net up|down, shot FILE
   --state-out FILE   write the game state as one JSON object at the end of the run
   --log FILE         append the log to FILE
   --ads MODE         the local test ad network: fill, nofill or fail (default fill)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include <emscripten.h>
 
 #include "PlaygroundVerbs.h"
+#include "scene/SceneObject.h"
 #include "ui/UiEvents.h"
 #endif
 
@@ -49,34 +51,57 @@ std::string DefaultDataDir() {
 }
 
 // Makes sure the data folder exists and can be written. The default folder is created with its
-// parents; a folder given on the command line is created only when its parent exists.
+// parents; a folder given on the command line is created only when its parent exists. Every folder
+// made here is 0700: the save is its player's alone.
 bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) {
   std::error_code ec;
   const fs::path p(dir);
   if (fs::exists(p, ec)) {
     if (!fs::is_directory(p, ec)) {
-      error = "data folder " + dir + " is not a folder";
+      error = "data folder " + eng::Echo(dir) + " is not a folder";
       return false;
     }
   } else if (isDefault) {
-    fs::create_directories(p, ec);
+    if (!eng::MakePrivateFolders(dir, error)) {
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(error);
+      return false;
+    }
   } else {
     const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
     if (!fs::is_directory(parent, ec)) {
-      error = "data folder " + dir + " cannot be made: " + parent.string() + " does not exist";
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(parent.string()) +
+              " does not exist";
       return false;
     }
-    fs::create_directory(p, ec);
+    if (!eng::MakePrivateFolders(dir, error)) {
+      error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(error);
+      return false;
+    }
   }
-  if (ec || !fs::is_directory(p)) {
-    error = "data folder " + dir + " cannot be made" + (ec ? ": " + ec.message() : "");
+  if (!fs::is_directory(p, ec)) {
+    error = "data folder " + eng::Echo(dir) + " cannot be made" + (ec ? ": " + ec.message() : "");
     return false;
   }
   if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
-    error = "data folder " + dir + " cannot be read and written";
+    error = "data folder " + eng::Echo(dir) + " cannot be read and written";
     return false;
   }
   return true;
+}
+
+// One game per data folder: the lock file beside the store. Returns 0 when held, else the exit code
+// after its one line.
+int HoldDataDir(eng::FolderLock& lock, const std::string& dir, const std::string& who) {
+  std::string error;
+  switch (lock.Take(dir, "brawlyard.lock", error)) {
+    case eng::FolderLock::Result::Held:
+      return 0;
+    case eng::FolderLock::Result::InUse:
+      return BadInput(who + "another Brawlyard is using the data folder " + eng::Echo(dir));
+    case eng::FolderLock::Result::Failed:
+      break;
+  }
+  return BadInput(who + "data folder " + eng::Echo(dir) + ": " + error);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -91,6 +116,12 @@ EM_JS(void, PageConsole, (int level, const char* line), {
     console.warn(text);
   else
     console.info(text);
+});
+eng::Store* gPageStore = nullptr;
+
+// A copy of the committed store for the page to write to IndexedDB.
+EM_JS(void, HandImageToPage, (const char* data, int size), {
+  if (Module.brawlyardCommitted) Module.brawlyardCommitted(HEAPU8.slice(data, data + size));
 });
 #endif
 
@@ -130,6 +161,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrawlyardPointOf(const char* what) {
               : "{\"error\":\"" + error + "\"}";
   return text.c_str();
 }
+
+// Whether an object of that name is shown (active in the scene), for tests: 1 or 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int BrawlyardShown(const char* name) {
+  const eng::SceneObject* obj = gPageWorld && name ? gPageWorld->Find(name) : nullptr;
+  return obj && obj->ActiveInHierarchy() ? 1 : 0;
+}
+
+// The page's copy of the store to IndexedDB failed (1) or succeeded (0): the saving notice follows.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrawlyardCopyFailed(int failed) {
+  if (gPageStore) gPageStore->SetCopyFailed(failed != 0);
+}
 #endif
 
 int main(int argc, char** argv) {
@@ -147,10 +189,18 @@ int main(int argc, char** argv) {
     return BadInput("this build has no window backend: use --headless");
 #endif
 
-  if (!opts.dataRoot.empty()) {
-    if (!game::IsDataRoot(opts.dataRoot))
-      return BadInput("--data-root " + opts.dataRoot + " holds no settings.json");
-    game::SetDataRoot(opts.dataRoot);
+  // The flag and the variable pass the same check: a folder whose settings.json is a regular file
+  // (a pipe or a device would block or never end).
+  std::string dataRoot = opts.dataRoot;
+  std::string rootFrom = "--data-root";
+  if (const char* env = std::getenv("BRAWLYARD_DATA_ROOT"); dataRoot.empty() && env && *env) {
+    dataRoot = env;
+    rootFrom = "BRAWLYARD_DATA_ROOT";
+  }
+  if (!dataRoot.empty()) {
+    if (!game::IsDataRoot(dataRoot))
+      return BadInput(rootFrom + " " + eng::Echo(dataRoot) + " holds no settings.json");
+    game::SetDataRoot(dataRoot);
   }
 
   const int sceneIndex = game::FindScene(opts.scene);
@@ -163,17 +213,33 @@ int main(int argc, char** argv) {
     if (opts.saveVerb == "import") {
       std::string text;
       if (!eng::ReadSmallFile(opts.saveFile, text, error))
-        return BadInput("save import: " + opts.saveFile + " " + error);
+        return BadInput("save import: " + eng::Echo(opts.saveFile) + " " + error);
+    }
+    // A file to export to or import from never lies in the data folder: export would write over the
+    // store, import would read a file the game owns.
+    if (opts.saveVerb == "export" || opts.saveVerb == "import") {
+      std::error_code inside;
+      const fs::path folder = fs::weakly_canonical(dataDir, inside);
+      const fs::path file = fs::weakly_canonical(opts.saveFile, inside);
+      const auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+      if (!inside && end == folder.end())
+        return BadInput("save " + opts.saveVerb + ": " + eng::Echo(opts.saveFile) +
+                        " is inside the data folder " + eng::Echo(dataDir));
     }
     // show and export only read: they make no folder, no file and no table.
     eng::StoreOptions storeOptions;
     storeOptions.readOnly = opts.saveVerb == "show" || opts.saveVerb == "export";
     std::error_code ec;
     if (storeOptions.readOnly && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec))
-      return BadInput("data folder " + dataDir + " is not a folder");
+      return BadInput("data folder " + eng::Echo(dataDir) + " is not a folder");
     const bool haveDir =
         storeOptions.readOnly ? fs::is_directory(dataDir, ec) : PrepareDataDir(dataDir, defaultDir, error);
     if (!storeOptions.readOnly && !haveDir) return BadInput(error);
+    // import and reset write: never into a folder a running game holds. show and export only read,
+    // and SQLite lets them read a store that is being written.
+    eng::FolderLock lock;
+    if (!storeOptions.readOnly)
+      if (const int rc = HoldDataDir(lock, dataDir, "save " + opts.saveVerb + ": "); rc != 0) return rc;
     try {
       auto store =
           haveDir ? eng::Store::Open(dataDir + "/prefs.sqlite", storeOptions) : eng::Store::OpenInMemory();
@@ -204,6 +270,8 @@ int main(int argc, char** argv) {
   const bool defaultDir = opts.dataDir.empty();
   const std::string dataDir = defaultDir ? DefaultDataDir() : opts.dataDir;
   if (!PrepareDataDir(dataDir, defaultDir, error)) return BadInput(error);
+  eng::FolderLock dataLock;  // held until the process ends
+  if (const int rc = HoldDataDir(dataLock, dataDir, ""); rc != 0) return rc;
 
   std::shared_ptr<eng::Store> store;
   try {
@@ -217,22 +285,31 @@ int main(int argc, char** argv) {
   }
 
 #ifdef __EMSCRIPTEN__
-  // The data folder lives in memory; the page copies it to IndexedDB after every commit.
-  store->OnCommit([] {
-    EM_ASM({
-      if (Module.brawlyardSyncFs) Module.brawlyardSyncFs();
-    });
+  // The data folder lives in memory: after every commit the page writes the store's image to
+  // IndexedDB (app/web/saves.js) and reports whether that worked (BrawlyardCopyFailed).
+  gPageStore = store.get();
+  store->SetCopyFailed(
+      EM_ASM_INT({ return Module.brawlyardSaves && Module.brawlyardSaves.failing ? 1 : 0; }) != 0);
+  store->OnCommit([s = store.get()] {
+    const std::string image = s->Image();
+    if (image.empty()) {
+      // An empty image would replace the saved game with nothing: keep the stored one, say so.
+      s->SetCopyFailed(true);
+      return;
+    }
+    HandImageToPage(image.data(), static_cast<int>(image.size()));
   });
 #endif
 
   std::ofstream logFile;
+  bool logFailed = false;  // a line could not be written (the run then ends with exit 2)
   if (!opts.logFile.empty()) {
     logFile.open(opts.logFile, std::ios::app);
-    if (!logFile) return BadInput("--log: " + opts.logFile + " cannot be written");
+    if (!logFile) return BadInput("--log: " + eng::Echo(opts.logFile) + " cannot be written");
   }
   if (!opts.stateOut.empty()) {
     std::ofstream probe(opts.stateOut, std::ios::app);
-    if (!probe) return BadInput("--state-out: " + opts.stateOut + " cannot be written");
+    if (!probe) return BadInput("--state-out: " + eng::Echo(opts.stateOut) + " cannot be written");
   }
 
   eng::World::Services services;
@@ -244,7 +321,10 @@ int main(int argc, char** argv) {
   eng::World world(std::move(services));
   world.GetLog().AddSink([&](eng::LogLevel level, const std::string& line) {
     // Flushed line by line: a killed run keeps every line it wrote.
-    if (logFile) logFile << line << std::endl;
+    if (logFile.is_open() && !logFailed) {
+      logFile << line << std::endl;
+      if (!logFile) logFailed = true;
+    }
 #ifdef __EMSCRIPTEN__
     // The browser's console keeps the line's level (its stderr would make every line a warning).
     if (opts.mode == app::Mode::Window) {
@@ -303,11 +383,10 @@ int main(int argc, char** argv) {
   if (!opts.stateOut.empty()) {
     std::ofstream out(opts.stateOut, std::ios::trunc);
     out << game::StateJson(world) << "\n";
-    if (!out) {
-      std::cerr << "brawlyard: --state-out: " << opts.stateOut << " could not be written\n";
-      return 1;
-    }
+    out.close();  // a full disk shows only when the bytes go out
+    if (out.fail()) return BadInput("--state-out: " + eng::Echo(opts.stateOut) + " could not be written");
   }
+  if (logFailed) return BadInput("--log: " + eng::Echo(opts.logFile) + " could not be written");
   if (rc == 0 && store->LastSaveFailed()) {
     std::cerr << "brawlyard: the last save failed; this run's progress is not on disk\n";
     return 3;

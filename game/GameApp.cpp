@@ -6,6 +6,7 @@
 
 #include "AdsVerbs.h"
 #include "Classes/DataRoot.h"
+#include "GameValuesNew.h"
 #include "PlaygroundVerbs.h"
 #include "Scenes/AdsScene.h"
 #include "Scenes/GameLayers.h"
@@ -47,6 +48,7 @@ void Install(eng::World& world, const LaunchConfig& config) {
   haptics->SetChoice(eng::Haptics::ParseChoice(settings->GetString("haptics.vibrate", "auto")));
   world.SetService<eng::Haptics>(haptics);
   world.AddFramePump([w = web.get()] { w->Poll(); });
+  GameValuesNew::InstallSaving(world);
   // Engine services that must exist before any scene builds: pointer-over and UI routing run first
   // in every frame.
   eng::InstallPhysics(world);

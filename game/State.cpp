@@ -17,6 +17,7 @@
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
 #include "app/Files.h"
+#include "app/Text.h"
 #include "json/Json.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -51,9 +52,9 @@ std::optional<GameDataNew> StoredRecord(eng::Store& store, const std::string& ve
   std::vector<std::string> notes;
   if (const auto* text = std::get_if<std::string>(&*stored))
     record = SaveSystemNew::LoadJson(*text, &error, &notes);
-  if (!record) err << "save " << verb << ": the saved game is damaged: " << error << "\n";
+  if (!record) err << "save " << verb << ": the saved game is damaged: " << eng::Echo(error) << "\n";
   // As the game would load it; what it repairs is said once.
-  for (const std::string& note : notes) err << "save " << verb << ": " << note << "\n";
+  for (const std::string& note : notes) err << "save " << verb << ": " << eng::Echo(note) << "\n";
   return record;
 }
 
@@ -100,21 +101,21 @@ int SaveCommand(const std::string& verb, const std::string& file, eng::Store& st
     f << SaveSystemNew::ToJson(*record, 2) << "\n";
     f.close();
     if (!f) {
-      err << "save export: cannot write " << file << "\n";
+      err << "save export: cannot write " << eng::Echo(file) << "\n";
       return 2;
     }
-    out << "saved game written to " << file << "\n";
+    out << "saved game written to " << eng::Echo(file) << "\n";
     return 0;
   }
   if (verb == "import") {
     std::string text, error;
     if (!eng::ReadSmallFile(file, text, error)) {
-      err << "save import: " << file << " " << error << "\n";
+      err << "save import: " << eng::Echo(file) << " " << error << "\n";
       return 2;
     }
     std::optional<GameDataNew> record = SaveSystemNew::FromJson(text, &error);
     if (!record) {
-      err << "save import: " << file << ": " << error << "\n";
+      err << "save import: " << eng::Echo(file) << ": " << eng::Echo(error) << "\n";
       return 2;
     }
     store.SetString(SaveSystemNew::gameDataKey, SaveSystemNew::ToJson(*record));
@@ -124,18 +125,26 @@ int SaveCommand(const std::string& verb, const std::string& file, eng::Store& st
       err << "save import: " << e.what() << "\n";
       return 2;
     }
-    out << "saved game imported from " << file << "\n";
+    out << "saved game imported from " << eng::Echo(file) << "\n";
     return 0;
   }
   if (verb == "reset") {
-    if (!SaveSystemNew::DeleteGame(store, nullptr)) {
+    if (!store.HasKey(SaveSystemNew::gameDataKey)) {
       out << "no saved game\n";
       return 0;
+    }
+    store.DeleteKey(SaveSystemNew::gameDataKey);
+    try {
+      store.Save();
+    } catch (const eng::StoreError& e) {
+      // Held by another program, or a full disk: the record is still there.
+      err << "save reset: " << e.what() << "; nothing was deleted\n";
+      return 3;
     }
     out << "Game data deleted\n";
     return 0;
   }
-  err << "save: unknown command '" << verb << "' (show, export FILE, import FILE, reset)\n";
+  err << "save: unknown command '" << eng::Excerpt(verb) << "' (show, export FILE, import FILE, reset)\n";
   return 2;
 }
 

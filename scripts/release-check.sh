@@ -19,5 +19,10 @@ if grep -q "data folder not found" "$scratch/err.txt"; then
   exit 1
 fi
 (cd "$root/build/release" && cpack -G DEB >/dev/null)
-ls "$root"/build/release/brawlyard_*.deb
+deb=$(ls "$root"/build/release/brawlyard_*.deb)
+echo "$deb"
+if ! dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/brawlyard/copyright$'; then
+  echo "the package carries no usr/share/doc/brawlyard/copyright"
+  exit 1
+fi
 echo "release: installed game ran from $scratch; package made"

@@ -1,9 +1,17 @@
 #include "app/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace eng {
 
@@ -50,6 +58,59 @@ bool ReadSmallFile(const std::string& path, std::string& text, std::string& erro
     return false;
   }
   text = std::move(buffer);
+  return true;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderLock::Result FolderLock::Take(const std::string& folder, const std::string& name, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)folder;
+  (void)name;
+  (void)error;
+  return Result::Held;
+#else
+  const std::string path = folder + "/" + name;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    error = std::string("cannot open the lock file: ") + std::strerror(errno);
+    return Result::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(fd);
+    if (why == EWOULDBLOCK) return Result::InUse;
+    error = std::string("cannot lock the lock file: ") + std::strerror(why);
+    return Result::Failed;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return Result::Held;
+#endif
+}
+
+bool MakePrivateFolders(const std::string& dir, std::string& error) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = fs::path(dir).lexically_normal(); !p.empty(); p = p.parent_path()) {
+    if (fs::exists(p, ec)) break;
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+      error = it->string() + " cannot be made: " + std::strerror(errno);
+      return false;
+    }
+    ::chmod(it->c_str(), 0700);  // mkdir's mode went through the umask
+  }
   return true;
 }
 

@@ -15,3 +15,29 @@ bool ReadSmallFile(const std::string& path, std::string& text, std::string& erro
                    std::size_t maxBytes = kMaxInputFileBytes);
 
 }  // namespace eng
+
+namespace eng {
+
+// Holds a folder for one process: an exclusive lock on a file in it, which the operating system
+// drops when the process ends in any way, so a crash never leaves the folder held. A no-op in the
+// browser build (the page has its own locking).
+class FolderLock {
+ public:
+  enum class Result { Held, InUse, Failed };
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+  // Takes `folder/name` (made 0600 when missing). InUse when another process holds it; Failed (with
+  // one line in error) when the file cannot be made or locked.
+  Result Take(const std::string& folder, const std::string& name, std::string& error);
+
+ private:
+  int fd_ = -1;
+};
+
+// Makes `dir` and the parents it lacks, each new one 0700 whatever the umask. Returns false and sets
+// error to one line when a level cannot be made.
+bool MakePrivateFolders(const std::string& dir, std::string& error);
+
+}  // namespace eng

@@ -26,4 +26,14 @@ inline std::string Excerpt(std::string_view text, std::size_t max = 40) {
   return out;
 }
 
+// The bound for a value echoed in a log or error line that may be long by nature (a path, a stored
+// text): every echoed value goes through Excerpt, with this bound or the short default.
+inline constexpr std::size_t kEchoMax = 160;
+
+// A value from outside (a path, an imported or stored text, a key) as a log or error line may show
+// it: control characters and other bytes outside printable ASCII escaped, at most kEchoMax long.
+inline std::string Echo(std::string_view text) {
+  return Excerpt(text, kEchoMax);
+}
+
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +76,9 @@ ScriptRunner::ScriptRunner() {
   Register("focus", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostFocus(true); }));
   Register("back", Args(0, 0), Once([](World& w, const ScriptLine&) { w.GetInput().FeedBack(); }));
   Register("quit", Args(0, 0), Once([](World& w, const ScriptLine&) { w.PostQuit(); }));
+  // The process dies on the spot, as it would from a crash or a kill: no quit event, no flush, a
+  // commit on the writer thread cut wherever it is.
+  Register("crash", Args(0, 0), Once([](World&, const ScriptLine&) { std::raise(SIGKILL); }));
 }
 
 void ScriptRunner::Register(std::string verb, Check check, Make make) {
@@ -94,7 +98,7 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
     for (std::string w; words >> w;) tok.push_back(w);
     if (tok.empty()) continue;
     auto fail = [&](const std::string& what) {
-      throw ScriptError(fileName + ":" + std::to_string(number) + ": " + what);
+      throw ScriptError(Echo(fileName) + ":" + std::to_string(number) + ": " + what);
     };
     auto secs = ParseNumber(tok[0]);
     if (!secs || *secs < 0) fail("'" + Excerpt(tok[0]) + "' is not a time in seconds");
@@ -115,7 +119,7 @@ void ScriptRunner::Load(std::string_view text, const std::string& fileName) {
 
 void ScriptRunner::LoadFile(const std::string& path) {
   std::string text, error;
-  if (!ReadSmallFile(path, text, error)) throw ScriptError(path + ": " + error);
+  if (!ReadSmallFile(path, text, error)) throw ScriptError(Echo(path) + ": " + error);
   Load(text, path);
 }
 

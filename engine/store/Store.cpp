@@ -1,18 +1,28 @@
 #include "store/Store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #include <type_traits>
 #include <utility>
+
+#include "app/Text.h"
 
 namespace eng {
 
@@ -109,6 +119,17 @@ std::string RawText(sqlite3_stmt* row) {
 
 }  // namespace
 
+// What one commit writes, taken out of memory on the caller's thread.
+struct Store::Batch {
+  bool clearAll = false;
+  std::vector<std::pair<std::string, std::optional<Value>>> rows;  // no value: delete the key
+  // Unreadable rows this commit writes over, and the keys their copies take.
+  std::vector<std::pair<std::string, std::string>> asides;
+  // The commit before failed: this one also moves the -wal into the database, which a failed
+  // commit (a full disk) may have left unchecked.
+  bool checkpoint = false;
+};
+
 struct Store::Impl {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
@@ -121,8 +142,25 @@ struct Store::Impl {
   std::set<std::string, std::less<>> dirty;
   bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
   std::function<void()> onCommit;
+  std::uint64_t changes = 0;
+  Store::Collected held;  // outcomes Save() collected before its own commit, for the next Collect()
+  bool inFlight = false;  // a background batch was started and not collected (caller's thread only)
+  std::optional<Batch> job;
+  std::string jobError;
+  bool jobFailed = false;
+  std::atomic<bool> jobDone{false};
+#ifndef __EMSCRIPTEN__
+  // The writer: commits `job` and sets jobDone. Between a start and a collect the caller's thread
+  // touches neither the database nor `job`.
+  std::thread writer;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool jobReady = false;
+  bool stop = false;
+#endif
 
   void Touch(std::string_view key) {
+    ++changes;
     if (dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
   void Set(std::string_view key, Value v) {
@@ -151,7 +189,7 @@ struct Store::Impl {
 namespace {
 
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
-  throw StoreError("cannot open store '" + path + "': " + reason);
+  throw StoreError("cannot open store '" + Echo(path) + "': " + Echo(reason));
 }
 
 // The file is a database but fails its check: it may be set aside instead of refused.
@@ -175,12 +213,19 @@ void CheckIntegrity(sqlite3* db) {
   if (result != "ok") throw StoreDamaged{result};
 }
 
+// A failed open step: a database whose pages do not read (cut short, overwritten) is damaged, and may
+// be set aside; anything else is refused.
+[[noreturn]] void FailStep(sqlite3* db, const std::string& path, int rc) {
+  if ((rc & 0xff) == SQLITE_CORRUPT) throw StoreDamaged{sqlite3_errmsg(db)};
+  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
+  FailOpen(path, sqlite3_errmsg(db));
+}
+
 StatementPtr Prepare(sqlite3* db, const std::string& path, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   StatementPtr owned(stmt);
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
-  if (rc != SQLITE_OK) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) FailStep(db, path, rc);
   return owned;
 }
 
@@ -189,7 +234,7 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
   StatementPtr stmt = Prepare(db, path, sql);
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
 }
 
 // Checks, reading only, that the file is a database and that a table named prefs, if any, is ours.
@@ -197,9 +242,8 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
 bool CheckSchema(sqlite3* db, const std::string& path) {
   StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
   int rc = sqlite3_step(find.get());
-  if (rc == SQLITE_NOTADB) FailOpen(path, "the file is not an SQLite database");
   if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_ROW) FailStep(db, path, rc);
   std::string type = ColumnText(find.get(), 0);
   if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
 
@@ -218,7 +262,7 @@ bool CheckSchema(sqlite3* db, const std::string& path) {
                 (sqlite3_column_int(info.get(), 3) != 0) == want.primaryKey;
     if (!same) FailOpen(path, wrongShape);
   }
-  if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
   if (count != kColumns.size()) FailOpen(path, wrongShape);
   return true;
 }
@@ -276,10 +320,30 @@ std::string SetAside(const std::string& path, const char* why, std::initializer_
     if (!Exists(path + suffix)) continue;
     std::error_code ec;
     fs::rename(path + suffix, base + suffix, ec);
-    if (ec) FailOpen(path, "cannot set '" + path + suffix + "' aside: " + ec.message());
+    if (ec) FailOpen(path, "cannot set '" + Echo(path + suffix) + "' aside: " + ec.message());
     if (first.empty()) first = base + suffix;
   }
   return first;
+}
+
+// The store holds one player's game: its files are 0600 whatever the umask. A new database file is
+// made here first, since SQLite gives its -wal and -shm the database file's mode.
+void KeepPrivate(const std::string& path, bool existed) {
+  if (!existed) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
+    return;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string file = path + suffix;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 &&
+        st.st_uid == ::geteuid())
+      ::chmod(file.c_str(), st.st_mode & 0700);
+  }
 }
 
 void Notice(const StoreOptions& options, const std::string& line) {
@@ -304,9 +368,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
   if (!existed && Exists(path + "-wal")) {
     // The database is gone but its log is not: SQLite would apply it to the new file or drop it.
     const std::string aside = SetAside(path, "orphan", {"-wal", "-shm"});
-    Notice(options,
-           "store '" + path + "': a -wal file without its database was kept aside as '" + aside + "'");
+    Notice(options, "store '" + Echo(path) + "': a -wal file without its database was kept aside as '" +
+                        Echo(aside) + "'");
   }
+  if (!readOnly) KeepPrivate(path, existed);
   try {
     // An existing file is never created anew, so a file that is not ours is only read.
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
@@ -342,13 +407,14 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
       std::optional<Value> value = RowValue(rows.get());
       if (!value) {
         // Left on disk untouched; a Save that writes the key first copies the row aside.
-        Notice(options, "store '" + path + "': key '" + key + "' holds no valid value, kept aside");
+        Notice(options,
+               "store '" + Echo(path) + "': key '" + Excerpt(key) + "' holds no valid value, kept aside");
         impl.unreadable.emplace(std::move(key), RawText(rows.get()));
         continue;
       }
       impl.values.emplace(std::move(key), std::move(*value));
     }
-    if (rc != SQLITE_DONE) FailOpen(path, sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) FailStep(db, path, rc);
     if (readOnly) return store;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
@@ -366,10 +432,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
                            "FROM prefs WHERE key = ?1");
   } catch (const StoreDamaged& damaged) {
     store.reset();
-    const std::string what = "store '" + path + "' fails its check (" + damaged.reason + ")";
+    const std::string what = "store '" + Echo(path) + "' fails its check (" + Echo(damaged.reason) + ")";
     if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
     const std::string aside = SetAside(path, "damaged", {"", "-wal", "-shm"});
-    Notice(options, what + "; kept aside as '" + aside + "', starting a fresh store");
+    Notice(options, what + "; kept aside as '" + Echo(aside) + "', starting a fresh store");
     return Open(path, options);
   } catch (const StoreError&) {
     store.reset();  // closes the database before its files are removed
@@ -385,7 +451,19 @@ std::unique_ptr<Store> Store::OpenInMemory() {
   return store;
 }
 
-Store::~Store() = default;
+Store::~Store() {
+  if (!impl_) return;
+#ifndef __EMSCRIPTEN__
+  if (impl_->writer.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(impl_->mutex);
+      impl_->stop = true;
+    }
+    impl_->wake.notify_all();
+    impl_->writer.join();  // a commit that runs is finished first
+  }
+#endif
+}
 
 int Store::GetInt(std::string_view key, int def) const {
   const int* v = impl_->Find<int>(key);
@@ -426,6 +504,7 @@ void Store::DeleteKey(std::string_view key) {
 }
 
 void Store::DeleteAll() {
+  ++impl_->changes;
   impl_->values.clear();
   impl_->dirty.clear();
   impl_->clearAll = true;
@@ -454,6 +533,10 @@ bool Store::HasPendingChanges() const {
   return impl_->clearAll || !impl_->dirty.empty();
 }
 
+std::uint64_t Store::ChangeCount() const {
+  return impl_->changes;
+}
+
 namespace {
 
 struct SaveFailed {
@@ -478,40 +561,52 @@ void BindText(sqlite3* db, sqlite3_stmt* stmt, int index, std::string_view text)
 
 }  // namespace
 
-void Store::Save() {
+Store::Batch Store::TakePending() {
   Impl& impl = *impl_;
-  if (!HasPendingChanges()) return;
-  sqlite3* db = impl.db.get();
-  if (impl.readOnly) throw StoreError("cannot save store '" + path_ + "': it is open read-only");
-  if (!db) {
-    impl.dirty.clear();
-    impl.clearAll = false;
-    return;
-  }
-  // Unreadable rows this Save writes over, and the keys their copies take.
-  std::vector<std::pair<std::string, std::string>> asides;
+  Batch batch;
+  batch.clearAll = impl.clearAll;
   if (!impl.clearAll)
     for (const auto& [key, raw] : impl.unreadable)
-      if (impl.dirty.count(key)) asides.emplace_back(key, impl.AsideKey(key));
-  lastSaveFailed_ = true;
+      if (impl.dirty.count(key)) batch.asides.emplace_back(key, impl.AsideKey(key));
+  batch.rows.reserve(impl.dirty.size());
+  for (const std::string& key : impl.dirty) {
+    auto it = impl.values.find(key);
+    batch.rows.emplace_back(key, it == impl.values.end() ? std::nullopt : std::optional<Value>(it->second));
+  }
+  impl.dirty.clear();
+  impl.clearAll = false;
+  batch.checkpoint = lastSaveFailed_;
+  return batch;
+}
+
+void Store::Restore(const Batch& batch) {
+  Impl& impl = *impl_;
+  // Memory holds the newest value of every key, so marking a key again writes what memory says.
+  if (batch.clearAll) impl.clearAll = true;
+  for (const auto& row : batch.rows)
+    if (impl.dirty.find(row.first) == impl.dirty.end()) impl.dirty.emplace(row.first);
+}
+
+void Store::Commit(Batch& batch) {
+  Impl& impl = *impl_;
+  sqlite3* db = impl.db.get();
   try {
     Run(db, impl.begin.get());
-    if (impl.clearAll) Run(db, impl.eraseAll.get());
-    for (const auto& [key, aside] : asides) {
+    if (batch.clearAll) Run(db, impl.eraseAll.get());
+    for (const auto& [key, aside] : batch.asides) {
       BindText(db, impl.copyRow.get(), 1, key);
       BindText(db, impl.copyRow.get(), 2, aside);
       Run(db, impl.copyRow.get());
     }
-    for (const std::string& key : impl.dirty) {
-      auto it = impl.values.find(key);
-      if (it == impl.values.end()) {
+    for (const auto& [key, stored] : batch.rows) {
+      if (!stored) {
         sqlite3_stmt* stmt = impl.erase.get();
         BindText(db, stmt, 1, key);
         Run(db, stmt);
         continue;
       }
       sqlite3_stmt* stmt = impl.upsert.get();
-      const Value& value = it->second;
+      const Value& value = *stored;
       BindText(db, stmt, 1, key);
       Check(db, sqlite3_bind_int(stmt, 2, static_cast<int>(value.index())));
       if (const int* i = std::get_if<int>(&value)) {
@@ -525,6 +620,8 @@ void Store::Save() {
       Run(db, stmt);
     }
     Run(db, impl.commit.get());
+    if (batch.checkpoint)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   } catch (const SaveFailed& failed) {
     // A bind may fail before its step: leave no statement holding bindings or a half transaction.
     sqlite3_reset(impl.upsert.get());
@@ -536,22 +633,163 @@ void Store::Save() {
       sqlite3_step(impl.rollback.get());
       sqlite3_reset(impl.rollback.get());
     }
-    throw StoreError("cannot save store '" + path_ + "': " + failed.reason);
+    throw StoreError("cannot save store '" + Echo(path_) + "': " + Echo(failed.reason));
   }
-  if (impl.clearAll) impl.unreadable.clear();
-  for (const auto& [key, aside] : asides) {
+}
+
+void Store::Finish(Batch& batch, const std::string* error, Collected& out) {
+  Impl& impl = *impl_;
+  if (error) {
+    Restore(batch);
+    lastSaveFailed_ = true;
+    ++out.failures;
+    out.error = *error;
+    return;
+  }
+  if (batch.clearAll) impl.unreadable.clear();
+  for (const auto& [key, aside] : batch.asides) {
     auto node = impl.unreadable.extract(key);
+    if (node.empty()) continue;
     node.key() = aside;
     impl.unreadable.insert(std::move(node));
   }
-  impl.dirty.clear();
-  impl.clearAll = false;
   lastSaveFailed_ = false;
+  ++out.commits;
   if (impl.onCommit) impl.onCommit();
+}
+
+void Store::Save() {
+  Impl& impl = *impl_;
+  Collected drained = Drain();
+  impl.held.commits += drained.commits;
+  impl.held.failures += drained.failures;
+  if (drained.failures) impl.held.error = drained.error;
+  if (!HasPendingChanges()) return;
+  if (impl.readOnly) throw StoreError("cannot save store '" + Echo(path_) + "': it is open read-only");
+  if (!impl.db) {
+    impl.dirty.clear();
+    impl.clearAll = false;
+    return;
+  }
+  Batch batch = TakePending();
+  try {
+    Commit(batch);
+  } catch (const StoreError&) {
+    Restore(batch);
+    lastSaveFailed_ = true;
+    throw;
+  }
+  Collected ignored;
+  Finish(batch, nullptr, ignored);
+}
+
+bool Store::SaveInBackground() {
+  Impl& impl = *impl_;
+  if (impl.inFlight || !HasPendingChanges()) return false;
+  if (impl.readOnly) return false;
+  if (!impl.db) {
+    impl.dirty.clear();
+    impl.clearAll = false;
+    return false;
+  }
+  impl.job = TakePending();
+  impl.jobDone = false;
+  impl.inFlight = true;
+#ifdef __EMSCRIPTEN__
+  // No threads: the commit runs now; Collect() reports it like a background one.
+  try {
+    Commit(*impl.job);
+    impl.jobFailed = false;
+  } catch (const StoreError& e) {
+    impl.jobFailed = true;
+    impl.jobError = e.what();
+  }
+  impl.jobDone = true;
+#else
+  if (!impl.writer.joinable()) {
+    impl.writer = std::thread([this] {
+      Impl& w = *impl_;
+      std::unique_lock<std::mutex> lock(w.mutex);
+      for (;;) {
+        w.wake.wait(lock, [&w] { return w.stop || w.jobReady; });
+        if (w.jobReady) {
+          w.jobReady = false;
+          lock.unlock();
+          try {
+            Commit(*w.job);
+            w.jobFailed = false;
+          } catch (const StoreError& e) {
+            w.jobFailed = true;
+            w.jobError = e.what();
+          }
+          lock.lock();
+          w.jobDone = true;
+          w.wake.notify_all();
+          continue;
+        }
+        if (w.stop) return;
+      }
+    });
+  }
+  {
+    std::lock_guard<std::mutex> lock(impl.mutex);
+    impl.jobReady = true;
+  }
+  impl.wake.notify_all();
+#endif
+  return true;
+}
+
+bool Store::SaveInFlight() const {
+  return impl_->inFlight;
+}
+
+Store::Collected Store::Collect() {
+  Impl& impl = *impl_;
+  Collected out = std::exchange(impl.held, Collected{});
+  if (!impl.inFlight || !impl.jobDone.load()) return out;
+  Batch batch;
+  bool failed = false;
+  std::string error;
+  {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard<std::mutex> lock(impl.mutex);  // pairs with the writer's last writes
+#endif
+    impl.inFlight = false;
+    batch = std::move(*impl.job);
+    impl.job.reset();
+    failed = impl.jobFailed;
+    error = impl.jobError;
+  }
+  Finish(batch, failed ? &error : nullptr, out);
+  return out;
+}
+
+Store::Collected Store::Drain() {
+#ifndef __EMSCRIPTEN__
+  Impl& impl = *impl_;
+  if (impl.inFlight) {
+    std::unique_lock<std::mutex> lock(impl.mutex);
+    impl.wake.wait(lock, [&impl] { return impl.jobDone.load(); });
+  }
+#endif
+  return Collect();
 }
 
 void Store::OnCommit(std::function<void()> callback) {
   impl_->onCommit = std::move(callback);
+}
+
+std::string Store::Image() const {
+  sqlite3* db = impl_->db.get();
+  if (!db) return {};
+  sqlite3_int64 size = 0;
+  // Read through the pager, so pages still in the -wal come as committed.
+  unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+  if (!bytes) return {};
+  std::string image(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+  sqlite3_free(bytes);
+  return image;
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Persistent key-value store on SQLite. Sets change memory; Save() commits every change in one
 // transaction (WAL, synchronous FULL), so a kill at any instant leaves the old or the new state.
+// SaveInBackground() commits the same way on a writer thread (one commit at a time, from a snapshot
+// of the pending changes), so the caller's frame never waits for the disk.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,22 +67,61 @@ class Store {
   std::optional<std::string> UnreadableValue(std::string_view key) const;
 
   // Commits all pending changes in one transaction. Throws StoreError when the commit fails; memory
-  // keeps the changes so a later Save can retry.
+  // keeps the changes so a later Save can retry. Waits for a background commit first.
   void Save();
   bool HasPendingChanges() const;
-  // Whether the latest Save failed (false until a Save is tried).
-  bool LastSaveFailed() const { return lastSaveFailed_; }
+  // Bumped by every Set, DeleteKey and DeleteAll, whether or not the value differs: a cheap way for
+  // a caller to see that something changed since it last looked.
+  std::uint64_t ChangeCount() const;
+
+  // Starts committing the pending changes on the writer thread and returns at once. Returns false
+  // (and starts nothing) when nothing is pending or a commit is still running: the changes stay
+  // pending for the next call. Without threads (the browser build) it commits before it returns.
+  // The outcome is applied by Collect().
+  bool SaveInBackground();
+  // Whether a background commit has been started and not yet collected.
+  bool SaveInFlight() const;
+  struct Collected {
+    int commits = 0;    // background commits that wrote to the file
+    int failures = 0;   // background commits that failed (their changes are pending again)
+    std::string error;  // the last failure's line
+  };
+  // Applies what finished background commits did (LastSaveFailed, OnCommit) on the calling thread.
+  // Never waits; call it once a frame.
+  Collected Collect();
+  // Waits until no background commit runs, then collects it.
+  Collected Drain();
+  // Whether the latest Save failed (false until a Save is tried), or the latest copy to lasting
+  // storage that the platform reported with SetCopyFailed.
+  bool LastSaveFailed() const { return lastSaveFailed_ || copyFailed_; }
   // Runs after every commit that wrote to the file (a browser page copies the file to lasting storage
   // then). One callback; a later call replaces it.
   void OnCommit(std::function<void()> callback);
+  // The committed database as the bytes of one file, its log's pages included: what a copy kept
+  // elsewhere needs to open as it is now. Empty for a store in memory or when it cannot be read. On
+  // the caller's thread while no background commit runs (as in an OnCommit callback).
+  std::string Image() const;
+  // Where the file lives in memory and the platform copies each commit on to lasting storage itself
+  // (a browser page), it reports here whether its latest copy failed; LastSaveFailed() follows.
+  void SetCopyFailed(bool failed) { copyFailed_ = failed; }
   const std::string& Path() const { return path_; }
 
  private:
   Store() = default;
   struct Impl;
+  struct Batch;
+  // Commits the batch; throws StoreError. Runs on the writer thread or the caller's.
+  void Commit(Batch& batch);
+  // Takes the pending changes out of memory into a batch.
+  Batch TakePending();
+  // Marks a failed batch's keys pending again, unless newer changes already are.
+  void Restore(const Batch& batch);
+  // Applies a finished batch's outcome.
+  void Finish(Batch& batch, const std::string* error, Collected& out);
   std::unique_ptr<Impl> impl_;
   std::string path_;
   bool lastSaveFailed_ = false;
+  bool copyFailed_ = false;
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AutoMergeNew.h"
 #include "Classes/FighterTables.h"
+#include "Classes/GameClock.h"
 #include "Classes/NumberFormat.h"
 #include "Classes/SaveSystemNew.h"
 #include "IncomePopUpNew.h"
@@ -16,6 +17,7 @@
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "app/DateTime.h"
+#include "app/Text.h"
 #include "audio/AudioSource.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -112,6 +114,10 @@ void GameValuesNew::OnCreated() {
   const eng::DateTime now = world.Now();
   lastLogin = eng::FormatDateTime(now);
   if (world.HasStore()) {
+    latestSeen = GameClock::Stored(world.GetStore());
+    GameClock::See(world.GetStore(), now);
+  }
+  if (world.HasStore()) {
     gameData = SaveSystemNew::LoadGame(world.GetStore(), &world.GetLog());
   } else {
     world.GetLog().Info("Game data not found");
@@ -145,18 +151,20 @@ void GameValuesNew::OnCreated() {
   }
   // The free spin counts down while the game is closed. A date that does not read, or one in the
   // future (the clock was set back), counts as no time away; lastLogin then says now, so the offline
-  // earnings see the same.
+  // earnings see the same. Time away runs from the latest time the game has seen, so a clock set
+  // back and then forward again counts no hour twice.
   eng::DateTime since = now;
   if (std::optional<eng::DateTime> parsed = eng::ParseDateTime(d.lastLogin)) {
     if (*parsed > now)
-      world.GetLog().Warning("lastLogin " + d.lastLogin + " is in the future; no time counted away");
+      world.GetLog().Warning("lastLogin " + eng::Echo(d.lastLogin) +
+                             " is in the future; no time counted away");
     else
       since = *parsed;
   } else {
-    world.GetLog().Warning("lastLogin '" + d.lastLogin + "' is not a date; no time counted away");
+    world.GetLog().Warning("lastLogin '" + eng::Echo(d.lastLogin) + "' is not a date; no time counted away");
   }
   if (since == now) lastLogin = eng::FormatDateTime(now);
-  const float away = static_cast<float>((now - since).count());
+  const float away = static_cast<float>(GameClock::SecondsAway(d.lastLogin, latestSeen, now));
   freespinTimer = std::max(d.freespinTimer - away, 0.f);
   test = false;
 }
@@ -208,6 +216,15 @@ void GameValuesNew::OnFirstRun() {
   world.SetTimeScale(1);
   interDelay = 30;
   adsRemoved = haveStore && world.GetStore().GetInt("removeAds", 0) == 1;
+  collections_ = Object().Get<MonsterCollectionsNew>();
+  spawner_ = Object().Get<MonsterSpawnerNew>();
+  if (AdsManager* ads = InWorld(world, AdsManager::instance)) {
+    eng::World* w = &world;
+    ads->rewardPaid = [w] {
+      if (GameValuesNew* v = InWorld(*w, values)) v->CommitSoon();
+    };
+  }
+  watched_ = Watch();
 }
 
 bool GameValuesNew::ScreenActive() const {
@@ -234,10 +251,97 @@ void GameValuesNew::OnFrame() {
   bool touching = input.PointerHeld();
   for (const eng::Touch& t : input.Touches()) touching = touching || t.phase != eng::TouchPhase::Ended;
   if (touching) inactiveTimer = 0;
+  gameClock_ += world.GetTime().unscaledDeltaTime;
   if (!loaded && !Restore()) return;
   adsTimer += dt;
   if (timeToMiniGame > 0) timeToMiniGame -= dt;
   adsRemoved = world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
+}
+
+void GameValuesNew::InstallSaving(eng::World& world) {
+  world.AddEndOfFrame([&world] {
+    if (GameValuesNew* v = InWorld(world, values); v && v->loaded) v->SaveAsChanged();
+  });
+}
+
+GameValuesNew::Watched GameValuesNew::Watch() {
+  Watched w;
+  w.speedLevel = speedLevel;
+  w.monsterLevel = monsterLevel;
+  w.incomeLevel = incomeLevel;
+  w.level = level;
+  w.currentBattle = currentBattle;
+  w.gold = gold;
+  w.currentEXP = currentEXP;
+  w.newReward = newReward;
+  w.soundOn = soundOn;
+  w.timeToMiniGame = timeToMiniGame;
+  w.freespinTimer = freespinTimer;
+  if (collections_) w.highestMonsterLevel = collections_->highestMonsterLevel;
+  if (spawner_) w.fieldChanges = spawner_->fieldChanges;
+  if (const AutoMergeNew* autoMerge = InWorld(GetWorld(), AutoMergeNew::instance)) {
+    w.mergeTimer = autoMerge->mergeTimer;
+    w.speedTimer = autoMerge->speedTimer;
+  }
+  eng::World& world = GetWorld();
+  if (world.HasStore()) w.storeChanges = world.GetStore().ChangeCount();
+  return w;
+}
+
+bool GameValuesNew::Changed(const Watched& a, const Watched& b) {
+  // != also catches NaN turning up, which the save clamps.
+  return a.speedLevel != b.speedLevel || a.monsterLevel != b.monsterLevel || a.incomeLevel != b.incomeLevel ||
+         a.level != b.level || a.currentBattle != b.currentBattle ||
+         a.highestMonsterLevel != b.highestMonsterLevel || a.fieldChanges != b.fieldChanges ||
+         a.gold != b.gold || a.currentEXP != b.currentEXP || a.newReward != b.newReward ||
+         a.soundOn != b.soundOn || a.storeChanges != b.storeChanges || b.timeToMiniGame > a.timeToMiniGame ||
+         b.freespinTimer > a.freespinTimer || b.mergeTimer > a.mergeTimer || b.speedTimer > a.speedTimer;
+}
+
+bool GameValuesNew::PutRecord() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore() || (!loaded && !gameData)) return false;
+  eng::Store& store = world.GetStore();
+  store.SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+  GameClock::See(store, world.Now());
+  GameDataNew record(*this, collections_, spawner_);
+  SaveSystemNew::PutRecord(record, store, &world.GetLog());
+  return true;
+}
+
+void GameValuesNew::SaveAsChanged() {
+  eng::World& world = GetWorld();
+  if (!world.HasStore()) return;
+  eng::Store& store = world.GetStore();
+  const eng::Store::Collected done = store.Collect();
+  if (done.failures && !saveFailing_) {
+    world.GetLog().Error("Saving the store failed: " + done.error);
+    saveFailing_ = true;
+  } else if (done.commits && !done.failures && saveFailing_) {
+    world.GetLog().Info("Game saved");
+    saveFailing_ = false;
+  }
+  const Watched now = Watch();
+  // A failed commit leaves its changes pending: they are retried like new ones.
+  if (Changed(watched_, now) || (store.HasPendingChanges() && !store.SaveInFlight()))
+    if (changedAt_ < 0) changedAt_ = gameClock_;
+  watched_ = now;
+  if (store.SaveInFlight() && gameClock_ - inFlightSince_ >= kWaitAfter) store.Drain();
+  if (changedAt_ < 0 && !commitNow_) return;
+  if (!commitNow_ && gameClock_ - changedAt_ < kSaveWithin) return;
+  if (store.SaveInFlight()) {
+    if (!commitNow_) return;  // the running commit ends within a frame or two; this one follows
+    store.Drain();
+  }
+  if (!PutRecord()) {
+    changedAt_ = -1.f;
+    commitNow_ = false;
+    return;
+  }
+  if (store.SaveInBackground()) inFlightSince_ = changedAt_ < 0 ? gameClock_ : changedAt_;
+  changedAt_ = -1.f;
+  commitNow_ = false;
+  watched_ = Watch();  // the record's own keys were just written
 }
 
 bool GameValuesNew::Restore() {
@@ -270,8 +374,15 @@ void GameValuesNew::SaveNow() {
     world.GetLog().Info("Save skipped: the new game has not started yet");
     return;
   }
-  if (world.HasStore()) world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+  if (world.HasStore()) {
+    world.GetStore().SetFloat("PlayTime", std::isfinite(playTime) ? playTime : 0.f);
+    GameClock::See(world.GetStore(), world.Now());
+  }
   SaveSystemNew::SaveGame(*this, Object().Get<MonsterCollectionsNew>(), Object().Get<MonsterSpawnerNew>());
+  // What the save point committed needs no background commit.
+  changedAt_ = -1.f;
+  commitNow_ = false;
+  if (loaded) watched_ = Watch();
 }
 
 void GameValuesNew::OnAppPause(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's economy and the game-wide timers; sits on "GameManager" with the spawner and the
 // collection. Every other behaviour reaches it through `values`.
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -8,9 +9,13 @@
 
 #include "Classes/GameDataNew.h"
 #include "Observer/SubjectNew.h"
+#include "app/DateTime.h"
 #include "scene/Template.h"
 #include "scene/World.h"
 #include "time/Task.h"
+
+class MonsterCollectionsNew;
+class MonsterSpawnerNew;
 
 namespace eng {
 class AudioSource;
@@ -50,6 +55,8 @@ class GameValuesNew : public SubjectNew {
   std::string lastLogin;
   eng::TemplateRef allyHit, enemyHit;
   std::optional<GameDataNew> gameData;
+  // The latest date and time the game had seen before this run (time away counts from it).
+  std::optional<eng::DateTime> latestSeen;
   bool adsRemoved = false;
   eng::SceneObject* playgroundUI = nullptr;
   eng::SceneObject* battleUI = nullptr;
@@ -61,6 +68,17 @@ class GameValuesNew : public SubjectNew {
   eng::Task IncreaseGold();
   // Saves "PlayTime" and the game record, as pause, focus loss and quit do.
   void SaveNow();
+  // Every change to the record or the store is committed within this much unscaled game time of its
+  // first change; the changes of a burst go in one commit.
+  static constexpr float kSaveWithin = 0.5f;
+  // A commit still running when its oldest change is this old is waited for (only a game that runs
+  // far faster than real time, or a stalled disk, gets there).
+  static constexpr float kWaitAfter = 0.9f;
+  // Commits the record and the store on this frame (a reward paid for with a video).
+  void CommitSoon() { commitNow_ = true; }
+  // Saves as the game changes, at the end of every frame of this world (once per world: the game's
+  // install does it), so that a commit holds the state of a whole frame.
+  static void InstallSaving(eng::World& world);
 
   // base^(level - 1) x factor in single precision widened to double; where that is not finite, the
   // same in double; beyond the double range, the largest double (and *clamped = true).
@@ -86,6 +104,35 @@ class GameValuesNew : public SubjectNew {
   // The once-only restore step: the saved field and collection, or the first-play field. Returns
   // false when the frame's step ends here (first play).
   bool Restore();
+
+  // What the record holds that changes on events: compared every frame, so a change is seen without
+  // building the record. Timers count down every frame and are carried by the next commit; a timer
+  // that went up (a boost, a spin, a mini-game's countdown restarted) is a change.
+  struct Watched {
+    int speedLevel = 0, monsterLevel = 0, incomeLevel = 0, level = 0, currentBattle = 0;
+    int highestMonsterLevel = 0;
+    unsigned fieldChanges = 0;
+    double gold = 0, currentEXP = 0, newReward = 0;
+    bool soundOn = false;
+    std::uint64_t storeChanges = 0;
+    float timeToMiniGame = 0, freespinTimer = 0, mergeTimer = 0, speedTimer = 0;
+  };
+  Watched Watch();
+  static bool Changed(const Watched& was, const Watched& now);
+  // Collects finished background commits; starts one when changes have waited kSaveWithin, and
+  // waits for one whose oldest change nears a second.
+  void SaveAsChanged();
+  // Writes "PlayTime" and the record into the store (no commit). False when there is nothing to save.
+  bool PutRecord();
+
+  Watched watched_;
+  float gameClock_ = 0.f;       // unscaled seconds of play
+  float changedAt_ = -1.f;      // when the oldest change not yet handed to a commit was seen; -1: none
+  float inFlightSince_ = -1.f;  // the oldest change of the commit that runs
+  bool commitNow_ = false;
+  bool saveFailing_ = false;  // background commits fail: logged once until one succeeds
+  MonsterCollectionsNew* collections_ = nullptr;
+  MonsterSpawnerNew* spawner_ = nullptr;
 };
 
 // Singletons clear themselves when destroyed (and every behaviour is destroyed with its world), so a

@@ -8,6 +8,7 @@
 #include "MonsterNew.h"
 #include "OfflineRewardManager.h"
 #include "PlatformNew.h"
+#include "app/Text.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
 
@@ -57,6 +58,7 @@ PlatformNew* MonsterSpawnerNew::PlatformOf(int slot) const {
 }
 
 eng::SceneObject* MonsterSpawnerNew::PlaceFighter(int slot) {
+  ++fieldChanges;
   auto& world = GetWorld();
   if (!monster) {
     world.GetLog().Error("MonsterSpawnerNew: no fighter template");
@@ -128,7 +130,7 @@ void MonsterSpawnerNew::LoadMap(const std::vector<int>& list) {
   Remap();
   if (auto* values = GameValuesNew::values) {
     ShowOfflineEarning(values->lastLogin, list);
-    world.GetLog().Info(values->lastLogin);
+    world.GetLog().Info(eng::Echo(values->lastLogin));
   }
 }
 
@@ -142,6 +144,7 @@ void MonsterSpawnerNew::ShowOfflineEarning(const std::string& lastLogin,
 }
 
 void MonsterSpawnerNew::Remap() {
+  ++fieldChanges;
   occupiedPositions.clear();
   for (auto* obj : GetWorld().FindAllWithTag("Platform")) {
     auto* platform = obj->Get<PlatformNew>();

@@ -19,6 +19,9 @@ class MonsterSpawnerNew : public SubjectNew {
   static MonsterSpawnerNew* instance;
 
   std::vector<int> occupiedPositions;
+  // Bumped whenever a fighter is placed or the occupied slots are mapped again (a merge, a move, a
+  // swap): the save watches it instead of reading the field every frame.
+  unsigned fieldChanges = 0;
   std::vector<eng::SceneObject*> spawnPositions;
   eng::TemplateRef monster;
   eng::TemplateRef spawnEffect;

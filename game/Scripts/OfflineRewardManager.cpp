@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Classes/GameClock.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterNew.h"
@@ -36,10 +37,9 @@ void OfflineRewardManager::OnCreated() {
   if (screen && screen->ActiveSelf()) screen->SetActive(false);
 }
 
-double OfflineRewardManager::SecondsAway(const std::string& lastLogin, eng::DateTime now) {
-  const std::optional<eng::DateTime> since = eng::ParseDateTime(lastLogin);
-  if (!since || *since > now) return 0;
-  return std::min(static_cast<double>((now - *since).count()), kCapSeconds);
+double OfflineRewardManager::SecondsAway(const std::string& lastLogin, eng::DateTime now,
+                                         std::optional<eng::DateTime> latestSeen) {
+  return std::min(GameClock::SecondsAway(lastLogin, latestSeen, now), kCapSeconds);
 }
 
 double OfflineRewardManager::IncomePerSecond(const std::vector<int>& field,
@@ -58,7 +58,7 @@ void OfflineRewardManager::ShowOfflineEarning(const std::string& lastLogin,
   const MonsterCollectionsNew* collection = GameValuesNew::InWorld(world, MonsterCollectionsNew::instance);
   if (!values || !collection || shown_) return;
   if (world.HasStore() && world.GetStore().GetString(kPaidKey) == lastLogin) return;  // paid already
-  const double seconds = SecondsAway(lastLogin, world.Now());
+  const double seconds = SecondsAway(lastLogin, world.Now(), values->latestSeen);
   if (seconds < kMinSeconds) return;
   const double amount =
       std::floor(IncomePerSecond(monstersOnField, *collection, values->incomeLevel) * seconds);

@@ -5,6 +5,7 @@
 // (kPaidKey), so reloading the scene (Retry, Home) or loading the same record again pays nothing.
 // A lastLogin in the future (the clock was set back) or one that does not read counts as no absence.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ class OfflineRewardManager : public SubjectNew {
   void ShowOfflineEarning(const std::string& lastLogin, const std::vector<int>& monstersOnField);
 
   // Seconds from lastLogin to now, 0..kCapSeconds (0 when it does not read or lies ahead of now).
-  static double SecondsAway(const std::string& lastLogin, eng::DateTime now);
+  // Time away, capped; from the latest time the game had seen when that is later than lastLogin.
+  static double SecondsAway(const std::string& lastLogin, eng::DateTime now,
+                            std::optional<eng::DateTime> latestSeen = std::nullopt);
   // What the saved field earns per second: each fighter's table income x the income multiplier
   // (the income loop pays income x 2 every 2 s).
   static double IncomePerSecond(const std::vector<int>& field, const MonsterCollectionsNew& collection,

@@ -1,11 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "json/Json.h"
 #include "store/Store.h"
 #include "support/RunExe.h"
 
@@ -14,6 +24,34 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
+
+extern "C" char** environ;
+
+// Starts the game with its output discarded; returns its pid.
+pid_t StartGame(const std::vector<std::string>& args) {
+  std::vector<std::string> words = args;
+  std::string exe = BRAWLYARD_EXE;
+  std::vector<char*> argv{exe.data()};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Whether some process holds the lock on `path` (tried without waiting, and let go at once).
+bool LockHeld(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
 
 int Lines(const std::string& s) {
   return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
@@ -224,6 +262,201 @@ TEST(CommandLine, HeadlessRunWritesAStateObject) {
   EXPECT_EQ(state.front(), '{');
   EXPECT_NE(state.find("\"scene\""), std::string::npos) << state;
   EXPECT_NE(state.find("\"timeScale\""), std::string::npos) << state;
+}
+
+}  // namespace
+
+namespace {
+
+// A second run on a folder in use exits 2 with one line and leaves the first's game alone; the save
+// commands that write refuse the folder too, the ones that read go on. The lock goes with the
+// process, however it ends.
+TEST(CommandLine, OneGamePerDataFolder) {
+  TempDir dir;
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 3 --data-dir " + data).code, 0);
+  const std::string log = dir / "first.log";
+  const pid_t first =
+      StartGame({"--headless", "--fps", "1000", "--seconds", "86400", "--data-dir", data, "--log", log});
+  ASSERT_GT(first, 0);
+  // Its first log line comes after it took the folder (trying the lock here could take it first).
+  for (int i = 0; i < 5000 && test::ReadFile(log).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(test::ReadFile(log).empty());
+
+  const auto second = RunBrawlyard("--headless --seconds 1 --data-dir " + data);
+  EXPECT_EQ(second.code, 2);
+  EXPECT_EQ(second.output, "brawlyard: another Brawlyard is using the data folder " + data + "\n");
+  const auto exported = RunBrawlyard("save export " + (dir / "x.json") + " --data-dir " + data);
+  EXPECT_EQ(exported.code, 0) << exported.output;
+  EXPECT_EQ(RunBrawlyard("save show --data-dir " + data).code, 0);
+  for (const std::string& verb : {"save import " + (dir / "x.json"), std::string("save reset")}) {
+    const auto refused = RunBrawlyard(verb + " --data-dir " + data);
+    EXPECT_EQ(refused.code, 2) << verb;
+    EXPECT_EQ(refused.output, "brawlyard: " + verb.substr(0, verb.find(' ', 5)) +
+                                  ": another Brawlyard is using the data folder " + data + "\n")
+        << verb;
+  }
+
+  kill(first, SIGKILL);
+  int status = 0;
+  waitpid(first, &status, 0);
+  EXPECT_FALSE(LockHeld(data + "/brawlyard.lock"));
+  // The first run's progress (saved as it changed) is there, and the folder is free again.
+  const auto shown = RunBrawlyard("save show --data-dir " + data);
+  EXPECT_NE(shown.output.find("\"gold\""), std::string::npos) << shown.output;
+  EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0);
+}
+
+// Whatever the umask, the folders the game makes are 0700 and the store's files 0600.
+TEST(CommandLine, DataIsPrivateWhateverTheUmask) {
+  TempDir dir;
+  const std::string xdg = dir / "xdg";
+  const auto r = test::RunShell("umask 000; XDG_DATA_HOME=" + xdg + "/deeper SDL_AUDIODRIVER=dummy " +
+                                BRAWLYARD_EXE + " --headless --seconds 2 2>&1");
+  ASSERT_EQ(r.code, 0) << r.output;
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+  };
+  EXPECT_EQ(mode(xdg), 0700u);
+  EXPECT_EQ(mode(xdg + "/deeper"), 0700u);
+  EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
+  for (const char* file : {"prefs.sqlite", "brawlyard.lock"})
+    EXPECT_EQ(mode(xdg + "/deeper/brawlyard/" + file), 0600u) << file;
+  // A store left readable by others is closed to them at the next run.
+  const std::string store = xdg + "/deeper/brawlyard/prefs.sqlite";
+  ::chmod(store.c_str(), 0644);
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + xdg + "/deeper/brawlyard").code, 0);
+  EXPECT_EQ(mode(store), 0600u);
+}
+
+}  // namespace
+
+namespace {
+
+// Values from outside reach the terminal escaped and bounded: a path, a script name, an import's
+// file name, and a stored text the game logs (a lastLogin that is an escape sequence, and one of
+// almost 4 MB). Every error is one line.
+TEST(CommandLine, EchoedValuesCannotDriveTheTerminal) {
+  TempDir dir;
+  const std::string esc = "\x1b[2J\x1b]0;owned\x07";
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0);
+  auto record = [&](const std::string& lastLogin) {
+    const auto shown = RunBrawlyard("save show --data-dir " + data);
+    std::optional<eng::Json> j = eng::ParseJson(shown.output, nullptr);
+    EXPECT_TRUE(j) << shown.output;
+    (*j)["lastLogin"] = lastLogin;
+    return eng::DumpJson(*j);
+  };
+  test::WriteFile(dir / "esc.json", record(esc));
+  test::WriteFile(dir / "long.json", record(std::string(3'900'000, 'x') + esc));
+  struct Case {
+    std::string args;
+    int code;
+  };
+  const Case cases[] = {
+      {"--headless --seconds 1 --data-dir '" + (dir / "none") + esc + "/d'", 2},
+      {"--headless --seconds 1 --data-dir " + data + " --script '" + (dir / "missing") + esc + "'", 2},
+      {"save import '" + (dir / "missing") + esc + ".json' --data-dir " + data, 2},
+      {"save import " + (dir / "esc.json") + " --data-dir " + data, 0},
+      {"--headless --seconds 0.1 --data-dir " + data, 0},  // logs the stored lastLogin
+      {"save import " + (dir / "long.json") + " --data-dir " + data, 0},
+      {"--headless --seconds 0.1 --data-dir " + data, 0},
+  };
+  for (const Case& c : cases) {
+    const auto r = RunBrawlyard(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.substr(0, 200) << "\n" << r.output.substr(0, 400);
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << c.args.substr(0, 200);
+    EXPECT_EQ(r.output.find('\x07'), std::string::npos) << c.args.substr(0, 200);
+    std::size_t longest = 0;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) longest = std::max(longest, line.size());
+    EXPECT_LE(longest, 400u) << c.args.substr(0, 200);
+    if (c.code == 2) {
+      EXPECT_EQ(Lines(r.output), 1) << r.output;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged, foreign and unwritable files: each with its sound result, the store left as committed.
+TEST(CommandLine, DamagedForeignAndUnwritableFilesEachGetTheirResult) {
+  TempDir dir;
+  const std::string data = dir / "d";
+  ASSERT_EQ(RunBrawlyard("--headless --seconds 3 --data-dir " + data).code, 0);
+  const std::string store = data + "/prefs.sqlite";
+  const std::string committed = RunBrawlyard("save show --data-dir " + data).output;
+  ASSERT_NE(committed.find("\"gold\""), std::string::npos) << committed;
+  test::WriteFile(dir / "in-data.json", committed);
+  fs::copy_file(dir / "in-data.json", data + "/copy.json");
+  struct Case {
+    std::string what, args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"export over the store", "save export " + store + " --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"export into the data folder", "save export " + data + "/out.json --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"import from the data folder", "save import " + data + "/copy.json --data-dir " + data, 2,
+       "is inside the data folder"},
+      {"state to a full disk", "--headless --seconds 0.1 --data-dir " + data + " --state-out /dev/full", 2,
+       "--state-out: /dev/full could not be written"},
+      {"log to a full disk", "--headless --seconds 0.1 --data-dir " + data + " --log /dev/full", 2,
+       "--log: /dev/full could not be written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = RunBrawlyard(c.args);
+    EXPECT_EQ(r.code, c.code) << r.output;
+    EXPECT_EQ(Lines(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    const auto after = RunBrawlyard("save show --data-dir " + data);
+    EXPECT_EQ(after.code, 0) << after.output;
+    EXPECT_NE(after.output.find("\"gold\""), std::string::npos) << "the store is no longer a game";
+  }
+  EXPECT_FALSE(fs::exists(data + "/out.json"));
+
+  // A data root named by the variable passes the flag's check: a settings.json that is a pipe is
+  // refused at once instead of read for ever.
+  fs::create_directory(dir / "root");
+  ASSERT_EQ(::mkfifo((dir / "root/settings.json").c_str(), 0600), 0);
+  const auto fifo =
+      RunBrawlyard("--headless --seconds 0.1 --data-dir " + data, "BRAWLYARD_DATA_ROOT=" + (dir / "root"));
+  EXPECT_EQ(fifo.code, 2) << fifo.output;
+  EXPECT_EQ(fifo.output, "brawlyard: BRAWLYARD_DATA_ROOT " + (dir / "root") + " holds no settings.json\n");
+
+  // Reset while another program holds the store's write lock: exit 3, and it says nothing went.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto reset = RunBrawlyard("save reset --data-dir " + data);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(reset.code, 3) << reset.output;
+    EXPECT_EQ(Lines(reset.output), 1) << reset.output;
+    EXPECT_NE(reset.output.find("nothing was deleted"), std::string::npos) << reset.output;
+    EXPECT_EQ(reset.output.find("Game data deleted"), std::string::npos) << reset.output;
+    EXPECT_NE(RunBrawlyard("save show --data-dir " + data).output.find("\"gold\""), std::string::npos);
+  }
+
+  // A store cut short: kept aside with its bytes, and play starts on a fresh one with a line.
+  const auto size = fs::file_size(store);
+  ASSERT_GT(size, 6144u);
+  fs::resize_file(store, 6144);
+  const auto cut = RunBrawlyard("--headless --seconds 0.1 --data-dir " + data);
+  EXPECT_EQ(cut.code, 0) << cut.output;
+  EXPECT_NE(cut.output.find("kept aside as"), std::string::npos) << cut.output;
+  EXPECT_EQ(fs::file_size(data + "/prefs.sqlite.damaged.1"), 6144u);
+  EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + data).code, 0) << "and it stays playable";
 }
 
 }  // namespace

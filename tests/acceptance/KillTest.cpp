@@ -16,8 +16,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +165,188 @@ TEST(KillTest, TwoHundredKillsDuringSavesLeaveACommittedRecord) {
   for (std::thread& t : lanes) t.join();
   // Most kills land while a run saves, not after it ended: a check that the aim above works.
   EXPECT_GE(killsAmidSaves.load(), kLanes * kRoundsPerLane / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Busy play killed at random moments: the first 48 s of the economy script (merges two a second,
+// level-ups collected, the monster upgrade bought, the auto-merge boost paid for with a video at
+// 46 s), each round from a new game, with a `crash` line (SIGKILL from inside, on the frame it names)
+// at a random frame. What a restart finds must be the state the run had at some frame no more than
+// a second before the crash: every change older than that is there, and nothing is there that the
+// run did not have (a reward paid twice would show in the gold).
+constexpr int kBusyLanes = 8;
+constexpr int kBusyRoundsPerLane = 25;
+constexpr double kBusySeconds = 48;
+
+std::string BusyScript() {
+  std::string script;
+  std::istringstream in(
+      test::ReadFile(std::string(BRAWLYARD_SOURCE_DIR) + "/tests/acceptance/EconomySim.script"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (std::stod(line) > kBusySeconds) break;
+    script += line + "\n";
+  }
+  return script;
+}
+
+// The script with a crash line at `at`, in time order.
+std::string WithCrash(const std::string& script, double at) {
+  std::string out;
+  bool placed = false;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    if (!placed && std::stod(line) > at) {
+      char crash[64];
+      std::snprintf(crash, sizeof crash, "%.6f crash\n", at);
+      out += crash;
+      placed = true;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string Args(const std::string& dir, const std::string& script, double seconds) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.6f", seconds);
+  return std::string("--headless --fps ") + std::to_string(kFps) + " --seed 7 --seconds " + s +
+         " --data-dir " + dir + " --script " + script;
+}
+
+// The members of `record` as `state` has them: lastLogin aside, and the four timers too when
+// `timers` is false (they run down every frame).
+bool Same(const eng::Json& record, const eng::Json& state, bool timers) {
+  for (auto it = record.begin(); it != record.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "lastLogin") continue;
+    if (!timers &&
+        (key == "timeToMiniGame" || key == "mergeTimer" || key == "speedTimer" || key == "freespinTimer"))
+      continue;
+    if (!state.contains(key) || state[key] != it.value()) return false;
+  }
+  return true;
+}
+
+// The state of the game run from a new game to `seconds`, as --state-out writes it.
+std::optional<eng::Json> StateAt(const std::string& dir, const std::string& script, double seconds) {
+  fs::create_directory(dir);
+  const test::ExeResult ref =
+      test::RunBrawlyard(Args(dir, script, seconds) + " --state-out " + dir + "/state.json");
+  EXPECT_EQ(ref.code, 0) << ref.output;
+  std::optional<eng::Json> state = eng::ParseJson(test::ReadFile(dir + "/state.json"), nullptr);
+  fs::remove_all(dir);
+  return state;
+}
+
+std::optional<eng::Json> Shown(const std::string& dir) {
+  const test::ExeResult shown = test::RunBrawlyard("save show --data-dir " + dir);
+  if (shown.code != 0) return std::nullopt;
+  return eng::ParseJson(shown.output, nullptr);
+}
+
+std::atomic<int> busyKills{0};
+std::atomic<int> busyLost{0};
+std::atomic<int> busyWrong{0};
+int busyWithin = 0;  // kills whose newest commit was at most a second old
+std::mutex busyMutex;
+// The longest time of play between the newest commit on disk and the crash, among kills where it
+// was at most a second (beyond it, the check above found no change in between).
+double busyWorstWindow = 0;
+
+void BusyLane(const test::TempDir& root, int lane, const std::string& baseScript, const std::string& baseFile,
+              double offsetFrames) {
+  std::mt19937 random(4321u + static_cast<unsigned>(lane));
+  std::uniform_int_distribution<int> crashFrame(2 * kFps, static_cast<int>(kBusySeconds - 1) * kFps);
+  for (int round = 0; round < kBusyRoundsPerLane; ++round) {
+    const std::string where = "lane " + std::to_string(lane) + " round " + std::to_string(round);
+    const std::string dir = root / ("busy" + std::to_string(lane) + "-" + std::to_string(round));
+    fs::create_directory(dir);
+    const int frame = crashFrame(random);
+    const double crashAt = frame / double(kFps);
+    const std::string script = dir + "/crash.script";
+    test::WriteFile(script, WithCrash(baseScript, crashAt));
+    std::vector<std::string> args;
+    std::istringstream words(Args(dir, script, kBusySeconds));
+    for (std::string w; words >> w;) args.push_back(w);
+    const pid_t pid = Start(args);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << where;
+    ++busyKills;
+
+    ASSERT_EQ(IntegrityCheck(dir + "/prefs.sqlite"), "ok") << where;
+    const std::optional<eng::Json> record = Shown(dir);
+    ASSERT_TRUE(record) << where;
+    // The frame the record holds, from the mini-game countdown (600 s at a new game, one frame of
+    // 1/64 s less each frame).
+    const double ttm = (*record)["timeToMiniGame"].get<double>();
+    const double committedFrames = (600.0 - ttm) * kFps + offsetFrames;
+    const double window = (frame - committedFrames) / kFps;
+    EXPECT_GE(window, 0.0) << where;
+
+    // The same game run to that frame has exactly the record's state: nothing on disk that the run
+    // did not have.
+    const std::optional<eng::Json> committed = StateAt(dir + "-ref", baseFile, committedFrames / kFps);
+    ASSERT_TRUE(committed) << where;
+    if (!Same(*record, *committed, true)) ++busyWrong;
+    EXPECT_TRUE(Same(*record, *committed, true)) << where << ": not a state the run had\n"
+                                                 << record->dump() << "\n"
+                                                 << committed->dump();
+    if (window > 1.0) {
+      // Nothing but the timers changed from the commit to a second before the crash.
+      const std::optional<eng::Json> before = StateAt(dir + "-ref", baseFile, crashAt - 1.0);
+      ASSERT_TRUE(before) << where;
+      const bool kept = Same(*record, *before, false);
+      if (!kept) ++busyLost;
+      EXPECT_TRUE(kept) << where << ": the crash at " << crashAt << " s lost a change older than a second\n"
+                        << record->dump() << "\n"
+                        << before->dump();
+    } else {
+      std::lock_guard<std::mutex> lock(busyMutex);
+      busyWorstWindow = std::max(busyWorstWindow, window);
+      ++busyWithin;
+    }
+
+    // A restart plays on from it.
+    const test::ExeResult restart = test::RunBrawlyard(Args(dir, script, 0.5));
+    EXPECT_EQ(restart.code, 0) << where << restart.output;
+    EXPECT_EQ(restart.output.find("damaged"), std::string::npos) << where << restart.output;
+    fs::remove_all(dir);
+  }
+}
+
+TEST(KillTest, BusyPlayKilledAtRandomLosesNoChangeOlderThanASecond) {
+  test::TempDir root;
+  const std::string baseScript = BusyScript();
+  const std::string script = root / "busy.script";
+  test::WriteFile(script, baseScript);
+  // Which frame a record's countdown stands for: a whole run of 10 s.
+  const std::string calibration = root / "calibration";
+  fs::create_directory(calibration);
+  const test::ExeResult cal =
+      test::RunBrawlyard(Args(calibration, script, 10) + " --state-out " + calibration + "/state.json");
+  ASSERT_EQ(cal.code, 0) << cal.output;
+  const std::optional<eng::Json> state = eng::ParseJson(test::ReadFile(calibration + "/state.json"), nullptr);
+  ASSERT_TRUE(state);
+  const double offsetFrames = 10.0 * kFps - (600.0 - (*state)["timeToMiniGame"].get<double>()) * kFps;
+
+  std::vector<std::thread> lanes;
+  for (int lane = 0; lane < kBusyLanes; ++lane)
+    lanes.emplace_back(BusyLane, std::cref(root), lane, std::cref(baseScript), std::cref(script),
+                       offsetFrames);
+  for (std::thread& t : lanes) t.join();
+  EXPECT_EQ(busyKills.load(), kBusyLanes * kBusyRoundsPerLane);
+  EXPECT_EQ(busyLost.load(), 0);
+  EXPECT_EQ(busyWrong.load(), 0);
+  std::printf(
+      "busy play: %d kills, %d lost a change older than 1 s, %d not a state the run had; "
+      "%d with the newest commit at most 1 s old, the oldest of those %.3f s\n",
+      busyKills.load(), busyLost.load(), busyWrong.load(), busyWithin, busyWorstWindow);
 }
 
 }  // namespace

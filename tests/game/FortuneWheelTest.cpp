@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AutoMergeNew.h"
+#include "Classes/GameClock.h"
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
 #include "Observer/IObserverNew.h"
@@ -36,6 +37,7 @@ class FortuneWheelTest : public test::WheelWorldFixture {
   void ForgetFreeSpin() {
     Store().DeleteKey(FortuneWheelManagerNew::kFreeSpinKey);
     Store().DeleteKey(FortuneWheelManagerNew::kFreeSpinYearKey);
+    Store().DeleteKey(FortuneWheelManagerNew::kFreeSpinDayKey);
   }
   int Fighters() {
     int n = 0;
@@ -218,6 +220,32 @@ TEST_F(FortuneWheelTest, VideoSpinWithoutVideoAnnouncesAdFail) {
   EXPECT_FALSE(Wheel().Spinning());
   EXPECT_EQ(Wheel().SpinsPaid(), 0);
   reward->RemoveObserver(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// Days hopped back and forth give one free spin per day newer than the last spin's day, counted on
+// the latest time the game has seen.
+TEST_F(FortuneWheelTest, ClockHoppedBackAndForthGivesOneFreeSpinPerNewDay) {
+  MonsterSpawnerNew::instance->SetEnabled(false);
+  const eng::DateTime start = world->Now();
+  int free = 0;
+  auto trySpin = [&] {
+    if (!Wheel().Spin()) return;
+    ++free;
+    FinishSpin();
+  };
+  const int hops[] = {0, -1, 0, -2, 0, 1, 0, 1, -3, 1, 2, 1, 2};  // days from the start, in turn
+  for (int day : hops) {
+    clock->Set(start + std::chrono::days{day});
+    trySpin();
+    Step(1);
+  }
+  // The start day, then day 1 and day 2 when each first came.
+  EXPECT_EQ(free, 3);
+  EXPECT_EQ(Store().GetInt(FortuneWheelManagerNew::kFreeSpinDayKey), GameClock::Day(start) + 2);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "Classes/FighterTables.h"
+#include "Classes/GameClock.h"
 #include "Classes/SaveSystemNew.h"
 #include "GameValuesNew.h"
 #include "IncomePopUpNew.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterNew.h"
+#include "OfflineRewardManager.h"
 #include "app/DateTime.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioOutput.h"
@@ -304,6 +306,7 @@ TEST_F(GameValues, LastLoginInTheFutureCountsAsNoTimeAway) {
     r.freespinTimer = 100;
     r.lastLogin = c.lastLogin;
     SaveRecord(r);
+    store->DeleteKey(GameClock::kLatestKey);  // each case a game that saw nothing later
     world = MakeWorld();
     Make();
     EXPECT_EQ(values->freespinTimer, c.freespin) << c.lastLogin;  // 100 s ago: down to 0, not below
@@ -488,6 +491,46 @@ TEST_F(GameValues, SingletonFollowsTheObject) {
   world.reset();  // a world going away takes its singletons with it
   EXPECT_EQ(GameValuesNew::values, nullptr);
   EXPECT_EQ(MonsterCollectionsNew::instance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A clock set back and then forward again: each run counts time away from the latest time any run
+// has seen, so the same hours are never counted twice (here the free spin's countdown and the
+// offline earnings' time away).
+TEST_F(GameValues, ClockSetBackThenForwardCountsTimeAwayOnce) {
+  using namespace std::chrono_literals;
+  const eng::DateTime t0 = clock->Now();
+  GameDataNew r;
+  r.freespinTimer = 20000;
+  r.lastLogin = eng::FormatDateTime(t0);
+  SaveRecord(r);
+  struct Run {
+    std::chrono::seconds at;  // the device clock, from t0
+    float freespin;           // the countdown once loaded
+    double away;              // what the offline earnings would count
+  };
+  const Run runs[] = {
+      {0s, 20000, 0},            // now
+      {-3h, 20000, 0},           // set back: nothing away
+      {1h, 20000 - 3600, 3600},  // forward again: only the hour past the latest time seen
+      {30min, 20000 - 3600, 0},  // back within what was seen
+      {2h, 20000 - 7200, 3600},  // and on
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::to_string(run.at.count()));
+    clock->Set(t0 + run.at);
+    world = MakeWorld();
+    Make();
+    EXPECT_EQ(values->freespinTimer, run.freespin);
+    EXPECT_EQ(OfflineRewardManager::SecondsAway(values->lastLogin, clock->Now(), values->latestSeen),
+              run.away);
+    Step(2);
+    values->freespinTimer = run.freespin;  // the countdown of this run's two frames aside
+    values->SaveNow();
+  }
 }
 
 }  // namespace

@@ -311,3 +311,117 @@ TEST_F(UnreadableRecord, IsKeptAsideBeforeTheNewGameSavesOverIt) {
 }
 
 }  // namespace
+
+namespace {
+
+eng::StoreOptions ReadOnly() {
+  eng::StoreOptions o;
+  o.readOnly = true;
+  return o;
+}
+
+// A game on a store file, to see what reaches the disk and when.
+class SaveAsChanged : public test::WorldFixture {
+ protected:
+  test::TempDir dir;
+  int commits = 0;
+  GameValuesNew* values = nullptr;
+
+  void SetUp() override {
+    store = eng::Store::Open(dir / "prefs.sqlite");
+    store->OnCommit([this] { ++commits; });
+    world = MakeWorld();
+    GameValuesNew::InstallSaving(*world);
+    eng::SceneObject& gm = world->Create("GameManager");
+    values = &gm.Add<GameValuesNew>();
+    gm.Add<MonsterCollectionsNew>();
+    RunUntil(1.f);
+    values->gold = 1e6;
+    RunUntil(2.f);
+    store->Drain();
+    commits = 0;
+  }
+  std::optional<GameDataNew> OnDisk() {
+    auto disk = eng::Store::Open(dir / "prefs.sqlite", ReadOnly());
+    return SaveSystemNew::FromJson(disk->GetString("gameData"), nullptr);
+  }
+  // Steps until a commit has been applied; returns the game time it took, or a large number.
+  float SecondsUntilCommitted() {
+    const int before = commits;
+    for (int frame = 1; frame <= 256; ++frame) {
+      Step();
+      if (commits > before) return static_cast<float>(frame) * kDt;
+      if (store->SaveInFlight()) {
+        store->Drain();
+        if (commits > before) return static_cast<float>(frame) * kDt;
+      }
+    }
+    return 1e9f;
+  }
+};
+
+TEST_F(SaveAsChanged, EveryKindOfChangeIsOnDiskWithinASecondAsOneCommit) {
+  struct Case {
+    const char* what;
+    std::function<void(GameValuesNew&, eng::Store&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"purchase",
+       [](GameValuesNew& v, eng::Store&) {
+         v.gold -= 5;
+         ++v.speedLevel;
+       }},
+      {"level-up",
+       [](GameValuesNew& v, eng::Store&) {
+         ++v.level;
+         v.currentEXP = 0;
+       }},
+      {"reward", [](GameValuesNew& v, eng::Store&) { v.gold += 1000; }},
+      {"spin", [](GameValuesNew& v, eng::Store&) { v.freespinTimer = 86400; }},
+      {"mini-game restarted", [](GameValuesNew& v, eng::Store&) { v.timeToMiniGame = 600; }},
+      {"setting", [](GameValuesNew&, eng::Store& s) { s.SetFloat("sound_volume", 0.f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A burst over a few frames...
+    c.change(*values, *store);
+    Step(3);
+    values->gold += 1;
+    const double gold = values->gold;
+    const int level = values->level;
+    // ...is committed once, within a second of its first change.
+    EXPECT_LE(SecondsUntilCommitted(), 1.f - 3 * kDt);
+    Step(128);
+    store->Drain();
+    EXPECT_EQ(commits, 1);
+    commits = 0;
+    std::optional<GameDataNew> disk = OnDisk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->gold, gold);
+    EXPECT_EQ(disk->level, level);
+  }
+  EXPECT_EQ(eng::Store::Open(dir / "prefs.sqlite")->GetFloat("sound_volume", 1.f), 0.f);
+}
+
+TEST_F(SaveAsChanged, TimersRunningDownAloneCommitNothing) {
+  values->timeToMiniGame = 100;
+  values->freespinTimer = 100;
+  Step(64);  // the change itself is committed
+  store->Drain();
+  commits = 0;
+  Step(3 * 64);
+  store->Drain();
+  EXPECT_EQ(commits, 0);
+}
+
+TEST_F(SaveAsChanged, AVideoRewardIsCommittedOnItsFrame) {
+  values->gold += 3e6;
+  values->CommitSoon();
+  Step();
+  store->Drain();
+  EXPECT_EQ(commits, 1);
+  ASSERT_TRUE(OnDisk());
+  EXPECT_EQ(OnDisk()->gold, values->gold);
+}
+
+}  // namespace

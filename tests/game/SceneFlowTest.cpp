@@ -229,7 +229,6 @@ class SceneFlowUi : public test::WorldFixture {
 TEST_F(SceneFlowUi, HomeStoresPlayTimeBeforeTheSaveFlushesAndGoesToSceneZero) {
   RunUntil(3.f);
   ASSERT_NE(GameValuesNew::values, nullptr);
-  ASSERT_FALSE(Disk()->HasKey("PlayTime"));
   const float playTime = GameValuesNew::values->playTime;
   Click("HomeButton");
   EXPECT_EQ(world->ActiveSceneName(), "Start");
@@ -312,6 +311,8 @@ TEST_F(SceneFlowUi, FailingSavesShowANoticeWhilePlayGoesOnAndTheNextSavePointRet
   auto* notice = world->Find("SaveNotice")->Get<SaveFailureNotice>();
   ASSERT_NE(notice, nullptr);
   EXPECT_FALSE(notice->Shown());
+  world->GetStore().Drain();
+  const std::string committed = Disk()->GetString("gameData");  // what saving as it changed wrote
   {
     // A full disk, as far as the store can tell: every write of the record is refused.
     auto disk = Disk();
@@ -330,7 +331,7 @@ TEST_F(SceneFlowUi, FailingSavesShowANoticeWhilePlayGoesOnAndTheNextSavePointRet
   Step(2);
   EXPECT_TRUE(notice->Shown());
   EXPECT_TRUE(world->GetStore().LastSaveFailed());
-  EXPECT_FALSE(Disk()->HasKey("gameData"));
+  EXPECT_EQ(Disk()->GetString("gameData"), committed);
   // The notice takes no presses: the screen under it is still reachable.
   const eng::SceneObject* panel = world->Find("SaveNoticePanel");
   ASSERT_NE(panel, nullptr);

@@ -112,11 +112,10 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
     assert.equal(back.field[slot], 2, `level 2 back on slot ${slot}: ${back.field}`);
     assert.ok(back.gold >= saved.gold, `gold ${back.gold} >= saved ${saved.gold}`);
 
-    // A second tab reads the same save.
+    // A second tab does not start a second game on the same save (saves.test.js plays there).
     const tab = await context.newPage();
-    await open(tab, errors);
-    back = await playground(tab, (s) => s.field.includes(2));
-    assert.equal(back.field[slot], 2);
+    await tab.goto(url);
+    await tab.waitForSelector('#elsewhere', { state: 'visible', timeout: 30000 });
     await tab.close();
 
     // Closing the browser is the page's quit, which saves too; a new browser finds the game.

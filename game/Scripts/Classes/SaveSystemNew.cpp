@@ -168,12 +168,16 @@ std::optional<GameDataNew> SaveSystemNew::LoadJson(std::string_view text, std::s
   return record;
 }
 
-bool SaveSystemNew::SaveRecord(const GameDataNew& record, eng::Store& store, eng::Log* log) {
+void SaveSystemNew::PutRecord(const GameDataNew& record, eng::Store& store, eng::Log* log) {
   // What is written always reads back and imports: a value the game cannot hold is kept at the
   // nearest one it can.
   GameDataNew kept = record;
   for (const std::string& line : ClampToRanges(kept)) Warn(log, "Save: " + line);
   store.SetString(gameDataKey, ToJson(kept));
+}
+
+bool SaveSystemNew::SaveRecord(const GameDataNew& record, eng::Store& store, eng::Log* log) {
+  PutRecord(record, store, log);
   if (!Commit(store, log)) return false;
   Info(log, "Game saved");
   return true;

@@ -35,6 +35,8 @@ class SaveSystemNew {
   // The same on a given store; log may be null. SaveRecord returns false when the store could not
   // commit (memory keeps the change for the next save).
   static bool SaveRecord(const GameDataNew& record, eng::Store& store, eng::Log* log);
+  // Writes the record under "gameData" without committing (a background commit takes it).
+  static void PutRecord(const GameDataNew& record, eng::Store& store, eng::Log* log);
   static std::optional<GameDataNew> LoadGame(eng::Store& store, eng::Log* log);
   static bool DeleteGame(eng::Store& store, eng::Log* log);
 

@@ -569,5 +569,128 @@ TEST_F(StoreFileTest, LastSaveFailedFollowsTheLatestSave) {
   Sql("DROP TRIGGER refuse");
   store->Save();  // the retry writes what the failed save kept
   EXPECT_FALSE(store->LastSaveFailed());
+  // ...and moves the -wal into the database, which a full disk may have kept from happening.
+  EXPECT_EQ(fs::file_size(path_ + "-wal"), 0u);
   EXPECT_EQ(Store::Open(path_)->GetInt("a"), 1);
+  store->SetInt("a", 2);
+  store->Save();
+  EXPECT_GT(fs::file_size(path_ + "-wal"), 0u) << "only after a failure";
+}
+
+// A browser page keeps the store's file in memory and copies Image() after each commit: the image must
+// hold what was committed even while the pages are still only in the -wal, open as a store of its own,
+// and leave out what is pending.
+TEST_F(StoreFileTest, ImageHoldsTheCommittedStoreAsOneFile) {
+  auto store = Store::Open(path_);
+  EXPECT_TRUE(Store::OpenInMemory()->Image().empty());
+  store->SetInt("level", 7);
+  store->SetString("gameData", std::string(3000, 'g'));
+  store->Save();
+  store->SetInt("pending", 1);
+  ASSERT_GT(fs::file_size(path_ + "-wal"), 0u) << "the commit is expected to sit in the -wal";
+
+  const std::string image = store->Image();
+  const fs::path copy = dir_ / "copy";
+  fs::create_directory(copy);
+  std::ofstream(copy / "prefs.sqlite", std::ios::binary) << image;
+  auto reopened = Store::Open((copy / "prefs.sqlite").string());
+  EXPECT_EQ(reopened->GetInt("level"), 7);
+  EXPECT_EQ(reopened->GetString("gameData").size(), 3000u);
+  EXPECT_FALSE(reopened->HasKey("pending"));
+}
+
+// The platform's copy to lasting storage failing shows as a failed save until a copy succeeds.
+TEST_F(StoreFileTest, ACopyThatFailedCountsAsAFailedSave) {
+  auto store = Store::Open(path_);
+  store->SetCopyFailed(true);
+  EXPECT_TRUE(store->LastSaveFailed());
+  store->SetInt("a", 1);
+  store->Save();  // the commit itself succeeding does not mean the copy did
+  EXPECT_TRUE(store->LastSaveFailed());
+  store->SetCopyFailed(false);
+  EXPECT_FALSE(store->LastSaveFailed());
+}
+
+namespace {
+
+eng::StoreOptions ReadOnly() {
+  eng::StoreOptions o;
+  o.readOnly = true;
+  return o;
+}
+
+// Collects until the background commit has been applied (the writer runs on its own).
+Store::Collected CollectWhenDone(Store& store) {
+  Store::Collected total;
+  for (int i = 0; i < 5000 && store.SaveInFlight(); ++i) {
+    Store::Collected c = store.Collect();
+    total.commits += c.commits;
+    total.failures += c.failures;
+    if (c.failures) total.error = c.error;
+    if (store.SaveInFlight()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return total;
+}
+
+}  // namespace
+
+// A background commit writes a snapshot: changes made while it runs stay pending for the next one,
+// the commit callback and LastSaveFailed follow on the caller's thread when it is collected, and a
+// failed one leaves its changes pending so that the next commit carries them.
+TEST_F(StoreFileTest, BackgroundCommitsWriteSnapshotsAndRetryWhatFailed) {
+  auto store = Store::Open(path_);
+  int commits = 0;
+  const std::thread::id caller = std::this_thread::get_id();
+  store->OnCommit([&] {
+    ++commits;
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+  });
+  const std::uint64_t before = store->ChangeCount();
+  store->SetInt("a", 1);
+  store->SetInt("a", 2);
+  store->DeleteKey("missing");  // nothing to delete: no change
+  EXPECT_EQ(store->ChangeCount(), before + 2);
+  EXPECT_TRUE(store->SaveInBackground());
+  EXPECT_FALSE(store->SaveInBackground());  // nothing new pending
+  ASSERT_TRUE(store->SaveInFlight());
+  store->SetInt("b", 3);  // after the snapshot
+  EXPECT_TRUE(store->HasPendingChanges());
+  EXPECT_FALSE(store->SaveInBackground());
+  EXPECT_EQ(CollectWhenDone(*store).commits, 1);
+  EXPECT_EQ(commits, 1);
+  {
+    auto disk = Store::Open(path_, ReadOnly());
+    EXPECT_EQ(disk->GetInt("a"), 2);
+    EXPECT_FALSE(disk->HasKey("b"));
+  }
+
+  Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  ASSERT_TRUE(store->SaveInBackground());
+  const Store::Collected failed = CollectWhenDone(*store);
+  EXPECT_EQ(failed.failures, 1);
+  EXPECT_NE(failed.error.find("disk full"), std::string::npos) << failed.error;
+  EXPECT_TRUE(store->LastSaveFailed());
+  EXPECT_TRUE(store->HasPendingChanges());
+  EXPECT_EQ(commits, 1);
+
+  Sql("DROP TRIGGER refuse");
+  store->SetInt("a", 4);
+  ASSERT_TRUE(store->SaveInBackground());
+  store->Save();  // waits for the background commit, then has nothing left to write
+  EXPECT_FALSE(store->SaveInFlight());
+  EXPECT_FALSE(store->LastSaveFailed());
+  EXPECT_EQ(store->Collect().commits, 1);  // the commit Save waited for is still reported
+  auto disk = Store::Open(path_, ReadOnly());
+  EXPECT_EQ(disk->GetInt("a"), 4);
+  EXPECT_EQ(disk->GetInt("b"), 3);
+}
+
+// Closing the store finishes a commit that runs.
+TEST_F(StoreFileTest, ClosingFinishesABackgroundCommit) {
+  {
+    auto store = Store::Open(path_);
+    store->SetString("gameData", std::string(4096, 'x'));
+    ASSERT_TRUE(store->SaveInBackground());
+  }
+  EXPECT_EQ(Store::Open(path_)->GetString("gameData").size(), 4096u);
 }

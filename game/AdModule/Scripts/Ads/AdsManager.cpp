@@ -29,9 +29,15 @@ void AdsManager::ShowInterAd() {
 
 void AdsManager::ShowRewardAd(int index, std::function<void()> finishVideo, std::function<void()> failedVideo,
                               std::function<void()> skippedVideo) {
-  if (auto* m = MediationAdsManager::instance)
-    m->ShowAds(index, std::move(finishVideo), std::move(failedVideo), std::move(skippedVideo));
-  else
+  if (auto* m = MediationAdsManager::instance) {
+    std::function<void()> paid;
+    if (finishVideo)
+      paid = [finish = std::move(finishVideo)] {
+        finish();
+        if (AdsManager* ads = AdsManager::instance; ads && ads->rewardPaid) ads->rewardPaid();
+      };
+    m->ShowAds(index, std::move(paid), std::move(failedVideo), std::move(skippedVideo));
+  } else
     GetWorld().GetLog().Warning("[AdLog] no MediationAdsManager: rewarded video unavailable");
 }
 

@@ -21,6 +21,7 @@ class AdsManager : public eng::Behaviour {
   // Shows rewarded placement `index` (the game uses 0). skippedVideo fires on every close, then
   // finishVideo once if the video paid its reward; failedVideo never fires. With no video ready
   // nothing fires: the waiting tip shows and a load starts.
+  // After a video's reward is paid, rewardPaid runs (the game commits its save at once then).
   void ShowRewardAd(int index, std::function<void()> finishVideo, std::function<void()> failedVideo = nullptr,
                     std::function<void()> skippedVideo = nullptr);
   // A rewarded video of placement `index` can be shown now (loaded, none showing). When false the
@@ -32,4 +33,6 @@ class AdsManager : public eng::Behaviour {
   void AskForRewardAd(int index = 0);
   // A video of rewarded placement `index` is on screen.
   bool RewardAdShowing(int index = 0) const;
+
+  std::function<void()> rewardPaid;
 };

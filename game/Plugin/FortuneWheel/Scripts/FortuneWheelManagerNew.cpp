@@ -8,6 +8,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AutoMergeNew.h"
+#include "Classes/GameClock.h"
 #include "Classes/NumberFormat.h"
 #include "GameValuesNew.h"
 #include "MonsterNew.h"
@@ -54,22 +55,37 @@ GameValuesNew* FortuneWheelManagerNew::Values() const {
   return GameValuesNew::InWorld(GetWorld(), GameValuesNew::values);
 }
 
+std::optional<int> FortuneWheelManagerNew::LastFreeSpinDay() const {
+  const eng::Store& store = GetWorld().GetStore();
+  if (store.HasKey(kFreeSpinDayKey)) return store.GetInt(kFreeSpinDayKey);
+  if (!store.HasKey(kFreeSpinKey)) return std::nullopt;
+  // Kept before the day number was: a day of the year, with its year or (older still) without.
+  const eng::DateTime latest = GameClock::Latest(store, GetWorld().Now());
+  const int year = store.HasKey(kFreeSpinYearKey) ? store.GetInt(kFreeSpinYearKey) : YearOf(latest);
+  const int dayOfYear = store.GetInt(kFreeSpinKey);
+  const auto jan1 = std::chrono::sys_days{std::chrono::year{year} / std::chrono::January / 1};
+  const int day = static_cast<int>(jan1.time_since_epoch().count()) + dayOfYear - 1;
+  // Without its year, a day of the year not today's is taken as a day before today.
+  if (!store.HasKey(kFreeSpinYearKey) && dayOfYear != eng::DayOfYear(latest))
+    return GameClock::Day(latest) - 1;
+  return day;
+}
+
 bool FortuneWheelManagerNew::CanFreeSpin() const {
   eng::World& world = GetWorld();
   if (!world.HasStore()) return false;  // nowhere to remember it: no free spin
-  eng::Store& store = world.GetStore();
-  if (!store.HasKey(kFreeSpinKey)) return true;
-  const eng::DateTime now = world.Now();
-  if (store.GetInt(kFreeSpinKey, 0) != eng::DayOfYear(now)) return true;
-  // The day of the year repeats every year: the same day of another year is a new day.
-  return store.HasKey(kFreeSpinYearKey) && store.GetInt(kFreeSpinYearKey, 0) != YearOf(now);
+  const std::optional<int> last = LastFreeSpinDay();
+  // One free spin per day newer than the last spin's, counted on the latest time the game has seen:
+  // a clock hopped back and forth finds no new day until a real one comes.
+  return !last || GameClock::Day(GameClock::Latest(world.GetStore(), world.Now())) > *last;
 }
 
 float FortuneWheelManagerNew::SecondsToFreeSpin() const {
   if (CanFreeSpin()) return 0.f;
-  const eng::DateTime now = GetWorld().Now();
-  const auto midnight = std::chrono::floor<std::chrono::days>(now) + std::chrono::days{1};
-  return static_cast<float>((midnight - now).count());
+  const eng::DateTime latest = GameClock::Latest(GetWorld().GetStore(), GetWorld().Now());
+  const std::optional<int> last = LastFreeSpinDay();
+  const eng::DateTime next{std::chrono::sys_days{std::chrono::days{last.value_or(0) + 1}}};
+  return static_cast<float>(std::max<long long>((next - latest).count(), 0));
 }
 
 int FortuneWheelManagerNew::SectorAt(float wheelAngle) const {
@@ -84,9 +100,10 @@ int FortuneWheelManagerNew::SectorAt(float wheelAngle) const {
 bool FortuneWheelManagerNew::Spin() {
   if (spinning_ || videoShowing_ || !CanFreeSpin()) return false;
   eng::World& world = GetWorld();
-  const eng::DateTime now = world.Now();
-  world.GetStore().SetInt(kFreeSpinKey, eng::DayOfYear(now));
-  world.GetStore().SetInt(kFreeSpinYearKey, YearOf(now));
+  const eng::DateTime latest = GameClock::See(world.GetStore(), world.Now());
+  world.GetStore().SetInt(kFreeSpinDayKey, GameClock::Day(latest));
+  world.GetStore().SetInt(kFreeSpinKey, eng::DayOfYear(latest));
+  world.GetStore().SetInt(kFreeSpinYearKey, YearOf(latest));
   StartSpin();  // commits the day together with the pending sector
   return true;
 }

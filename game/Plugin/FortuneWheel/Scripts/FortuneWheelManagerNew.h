@@ -2,9 +2,11 @@
 // The fortune wheel. A spin draws its sector first (the world's seeded random), records it in the
 // store as pending, then turns the wheel with an easing that slows to a stop inside that sector, and
 // pays it when the wheel stops. A pending spin found on load (the game closed mid-spin) is paid once,
-// as soon as the game values are restored. One spin a day is free ("FreeSpin" = day of the year,
-// kFreeSpinYearKey = the year); other spins cost a rewarded video. `spining` of the game values is set
+// as soon as the game values are restored. One spin a day is free: a day newer than the last free
+// spin's ("FreeSpinDay", with "FreeSpin" = day of the year and "FreeSpinYear" still written), on the
+// latest time the game has seen; other spins cost a rewarded video. `spining` of the game values is set
 // while the wheel turns; freespinTimer shows the seconds to the next free spin.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ class FortuneWheelManagerNew : public SubjectNew {
  public:
   static constexpr const char* kFreeSpinKey = "FreeSpin";
   static constexpr const char* kFreeSpinYearKey = "FreeSpinYear";
+  // Days since 1970 of the last free spin (the two above are still written, for older copies).
+  static constexpr const char* kFreeSpinDayKey = "FreeSpinDay";
   static constexpr const char* kPendingKey = "WheelPending";  // sector index of a spin not yet paid
   static constexpr float kSpinSeconds = 4.f;
   static constexpr int kFullTurns = 5;
@@ -51,6 +55,8 @@ class FortuneWheelManagerNew : public SubjectNew {
   bool SpinVideo();
 
   bool CanFreeSpin() const;
+  // The day number of the last free spin, from whichever keys hold it; nothing when none was.
+  std::optional<int> LastFreeSpinDay() const;
   // Seconds until the free spin comes back: 0 when it is available, else the time to midnight.
   float SecondsToFreeSpin() const;
   bool Spinning() const { return spinning_; }

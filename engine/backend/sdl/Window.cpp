@@ -35,18 +35,19 @@ void SetContextAttributes(int samples, bool depth) {
 #ifdef __EMSCRIPTEN__
 // The renderer behind the browser's WebGL (e.g. "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...")),
 // or an empty text where the browser keeps it to itself.
+// clang-format off (the body is JavaScript)
 EM_JS(void, UnmaskedRendererName, (char* out, int size), {
   var name = "";
   try {
-    var gl =
-        (typeof GLctx != = 'undefined' && GLctx) || (Module.canvas && Module.canvas.getContext('webgl2'));
-    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var gl = (typeof GLctx != "undefined" && GLctx) || (Module.canvas && Module.canvas.getContext("webgl2"));
+    var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
     if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
   } catch (e) {
     name = "";  // the masked name is used then
   }
   stringToUTF8(name, out, size);
 });
+// clang-format on
 #endif
 
 }  // namespace

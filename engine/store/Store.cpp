@@ -766,8 +766,8 @@ Store::Collected Store::Collect() {
 }
 
 Store::Collected Store::Drain() {
-  Impl& impl = *impl_;
 #ifndef __EMSCRIPTEN__
+  Impl& impl = *impl_;
   if (impl.inFlight) {
     std::unique_lock<std::mutex> lock(impl.mutex);
     impl.wake.wait(lock, [&impl] { return impl.jobDone.load(); });

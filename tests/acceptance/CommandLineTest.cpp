@@ -325,7 +325,13 @@ TEST(CommandLine, DataIsPrivateWhateverTheUmask) {
   EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
   for (const char* file : {"prefs.sqlite", "brawlyard.lock"})
     EXPECT_EQ(mode(xdg + "/deeper/brawlyard/" + file), 0600u) << file;
-  // A store left readable by others is closed to them at the next run.
+  // The game's own folder and a store left open to others are closed to them at the next run.
+  ::chmod((xdg + "/deeper/brawlyard").c_str(), 0755);
+  ASSERT_EQ(test::RunShell("XDG_DATA_HOME=" + xdg + "/deeper SDL_AUDIODRIVER=dummy " + BRAWLYARD_EXE +
+                           " --headless --seconds 0.1 2>&1")
+                .code,
+            0);
+  EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
   const std::string store = xdg + "/deeper/brawlyard/prefs.sqlite";
   ::chmod(store.c_str(), 0644);
   ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + xdg + "/deeper/brawlyard").code, 0);

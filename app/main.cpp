@@ -61,6 +61,11 @@ bool PrepareDataDir(const std::string& dir, bool isDefault, std::string& error) 
       error = "data folder " + eng::Echo(dir) + " is not a folder";
       return false;
     }
+    // The game's own folder, made open to others by an older version: closed to them. A folder
+    // named on the command line may be anything (".", a shared folder) and is left as it is.
+    struct stat st {};
+    if (isDefault && ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+      ::chmod(dir.c_str(), 0700);
   } else if (isDefault) {
     if (!eng::MakePrivateFolders(dir, error)) {
       error = "data folder " + eng::Echo(dir) + " cannot be made: " + eng::Echo(error);

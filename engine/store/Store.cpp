@@ -264,6 +264,15 @@ bool CheckSchema(sqlite3* db, const std::string& path) {
   }
   if (rc != SQLITE_DONE) FailStep(db, path, rc);
   if (count != kColumns.size()) FailOpen(path, wrongShape);
+  // The game makes no trigger and no view: one in the file (a trigger that deletes rows, a view
+  // over them) is someone else's work, and the store is not trusted.
+  StatementPtr extra =
+      Prepare(db, path, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1");
+  rc = sqlite3_step(extra.get());
+  if (rc == SQLITE_ROW)
+    throw StoreDamaged{"it holds a " + ColumnText(extra.get(), 0) + " '" +
+                       Excerpt(ColumnText(extra.get(), 1)) + "', which the game never makes"};
+  if (rc != SQLITE_DONE) FailStep(db, path, rc);
   return true;
 }
 

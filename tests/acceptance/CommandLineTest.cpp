@@ -152,18 +152,15 @@ TEST(CommandLine, ReadOnlySaveCommandsWriteNothing) {
 TEST(CommandLine, ARunWhoseLastSaveFailedExitsThree) {
   TempDir dir;
   ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d")).code, 0);
-  auto sql = [&](const char* statement) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "d/prefs.sqlite").c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  };
-  sql("CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'database or disk is full'); "
-      "END;");
+  // Another program holds the store's write lock for the whole run: every save waits, then fails.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "d/prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   auto failed = RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d"));
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
   EXPECT_EQ(failed.code, 3) << failed.output;
   EXPECT_NE(failed.output.find("the last save failed"), std::string::npos) << failed.output;
-  sql("DROP TRIGGER full");
   EXPECT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + (dir / "d")).code, 0);
 }
 
@@ -325,7 +322,13 @@ TEST(CommandLine, DataIsPrivateWhateverTheUmask) {
   EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
   for (const char* file : {"prefs.sqlite", "brawlyard.lock"})
     EXPECT_EQ(mode(xdg + "/deeper/brawlyard/" + file), 0600u) << file;
-  // A store left readable by others is closed to them at the next run.
+  // The game's own folder and a store left open to others are closed to them at the next run.
+  ::chmod((xdg + "/deeper/brawlyard").c_str(), 0755);
+  ASSERT_EQ(test::RunShell("XDG_DATA_HOME=" + xdg + "/deeper SDL_AUDIODRIVER=dummy " + BRAWLYARD_EXE +
+                           " --headless --seconds 0.1 2>&1")
+                .code,
+            0);
+  EXPECT_EQ(mode(xdg + "/deeper/brawlyard"), 0700u);
   const std::string store = xdg + "/deeper/brawlyard/prefs.sqlite";
   ::chmod(store.c_str(), 0644);
   ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + xdg + "/deeper/brawlyard").code, 0);

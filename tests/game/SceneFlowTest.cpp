@@ -331,7 +331,18 @@ TEST_F(SceneFlowUi, FailingSavesShowANoticeWhilePlayGoesOnAndTheNextSavePointRet
   Step(2);
   EXPECT_TRUE(notice->Shown());
   EXPECT_TRUE(world->GetStore().LastSaveFailed());
-  EXPECT_EQ(Disk()->GetString("gameData"), committed);
+  {
+    // Read past the store, which would not open a file with a trigger.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sval FROM prefs WHERE key = 'gameData'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), committed);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
   // The notice takes no presses: the screen under it is still reachable.
   const eng::SceneObject* panel = world->Find("SaveNoticePanel");
   ASSERT_NE(panel, nullptr);

@@ -47,6 +47,20 @@ class StoreFileTest : public testing::Test {
     sqlite3_close(db);
   }
 
+  // The keys on disk, read past the store (which refuses a file with a trigger).
+  std::vector<std::string> DiskKeys() {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return keys;
+  }
+
   // The names of the files in the folder and their sizes, for a failure message.
   std::string Listing() const {
     std::string list;
@@ -286,7 +300,7 @@ TEST_F(StoreFileTest, FailedSaveWritesNothingAndKeepsChangesForARetry) {
   }
   EXPECT_TRUE(store->HasPendingChanges());
   EXPECT_EQ(store->GetInt("refused"), 3);
-  EXPECT_EQ(Store::Open(path_)->Keys(), std::vector<std::string>{"old"});
+  EXPECT_EQ(DiskKeys(), std::vector<std::string>{"old"});
 
   Sql("DROP TRIGGER refuse");
   store->Save();
@@ -693,4 +707,29 @@ TEST_F(StoreFileTest, ClosingFinishesABackgroundCommit) {
     ASSERT_TRUE(store->SaveInBackground());
   }
   EXPECT_EQ(Store::Open(path_)->GetString("gameData").size(), 4096u);
+}
+
+// A trigger or a view in the file is not the game's: play sets the store aside, a read refuses it.
+TEST_F(StoreFileTest, ATriggerOrAViewMakesTheStoreUntrusted) {
+  for (const char* extra : {"CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+                            "CREATE VIEW peek AS SELECT key FROM prefs"}) {
+    SCOPED_TRACE(extra);
+    {
+      auto store = Store::Open(path_);
+      store->SetString("gameData", "{}");
+      store->Save();
+    }
+    Sql(extra);
+    eng::StoreOptions readOnly;
+    readOnly.readOnly = true;
+    EXPECT_THROW(Store::Open(path_, readOnly), StoreError);
+    eng::StoreOptions play;
+    play.setAsideDamaged = true;
+    std::string notice;
+    play.notice = [&notice](const std::string& line) { notice = line; };
+    EXPECT_FALSE(Store::Open(path_, play)->HasKey("gameData"));
+    EXPECT_NE(notice.find("which the game never makes"), std::string::npos) << notice;
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+  }
 }

@@ -14,6 +14,7 @@ void Input::BeginFrame() {
         position_ = e.pos;
         if (!held_) {
           held_ = down_ = true;
+          downPosition_ = e.pos;
           transition = true;
         }
         break;

@@ -23,6 +23,9 @@ class Input {
   bool PointerHeld() const { return held_; }
   bool PointerUp() const { return up_; }
   glm::vec2 PointerPosition() const { return position_; }
+  // Where the latest press went down: on a press frame the pointer may already have moved on (a
+  // quick drag queued within one slow frame), and what was pressed is what lay under this point.
+  glm::vec2 PointerDownPosition() const { return downPosition_; }
   bool PointerMovedThisFrame() const { return moved_; }
   const std::vector<Touch>& Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -48,6 +51,7 @@ class Input {
   std::deque<Event> queue_;
   bool down_ = false, held_ = false, up_ = false, back_ = false, moved_ = false;
   glm::vec2 position_{0.f};
+  glm::vec2 downPosition_{0.f};
   std::vector<Touch> touches_;
 };
 

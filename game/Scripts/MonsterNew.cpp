@@ -226,8 +226,8 @@ void MonsterNew::DragStep() {
   if (input.PointerDown()) {
     // Pressed where this fighter is drawn: its model or its level number, whichever is nearest.
     const eng::Camera* camera = eng::Camera::Main(world);
-    mouseOver = camera && DrawnUnder(world, input.PointerPosition(),
-                                     camera->ScreenPointToRay(input.PointerPosition()), nullptr) == this;
+    const glm::vec2 at = input.PointerDownPosition();
+    mouseOver = camera && DrawnUnder(world, at, camera->ScreenPointToRay(at), nullptr) == this;
   }
   const bool press = input.PointerDown() && mouseOver && !(ui && ui->PressBeganOverUi());
   const bool holding = input.PointerHeld() && (draggable || press);

@@ -101,8 +101,8 @@ SceneObject& World::Instantiate(const TemplateRef& tpl, glm::vec3 position, glm:
   assert(tpl && "instantiating an empty template");
   ++batchDepth_;
   SceneObject& root = Create(tpl ? tpl->name : std::string("(none)"));
-  root.localPosition = position;
-  root.localRotation = rotation;
+  root.SetLocalPosition(position);
+  root.SetLocalRotation(rotation);
   if (tpl && tpl->build) tpl->build(root);
   if (parent) root.SetParent(parent, true);
   --batchDepth_;

@@ -18,7 +18,7 @@ class RaycastTest : public WorldFixture {
 
   eng::SceneObject& Box(const char* name, glm::vec3 pos, glm::vec3 size = glm::vec3(2.f), int layer = 0) {
     auto& o = world->Create(name);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     o.layer = layer;
     o.Add<eng::BoxCollider>(size);
     return o;
@@ -109,7 +109,7 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
       {"scaled parent scales the box",
        [](RaycastTest& t, eng::World& w) {
          auto& parent = w.Create("parent");
-         parent.localScale = glm::vec3(3.f);
+         parent.SetLocalScale(glm::vec3(3.f));
          auto& child = t.Box("child", {});
          child.SetParent(&parent, false);  // a 6-unit box
        },
@@ -117,7 +117,7 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
       {"sphere scaled by its largest axis",
        [](RaycastTest&, eng::World& w) {
          auto& s = w.Create("ball");
-         s.localScale = {1.f, 4.f, 1.f};
+         s.SetLocalScale({1.f, 4.f, 1.f});
          s.Add<eng::SphereCollider>(0.5f);  // radius 2
        },
        Forward(0.f, 1.9f), eng::kAllLayers, "ball"},
@@ -187,8 +187,8 @@ TEST_F(RaycastTest, BadRaysHitNothingAndLogOnce) {
 // no quick rejection of far boxes may take a true hit away.
 TEST_F(RaycastTest, GrazingRaysAtTheCornersOfAStretchedTurnedBoxStillHit) {
   auto& parent = world->Create("parent");
-  parent.localScale = {3.f, 2.5f, 0.4f};
-  parent.localRotation = eng::QuatFromEuler({10.f, 35.f, -20.f});
+  parent.SetLocalScale({3.f, 2.5f, 0.4f});
+  parent.SetLocalRotation(eng::QuatFromEuler({10.f, 35.f, -20.f}));
   auto& box = Box("box", {4.f, -2.f, 1.f}, {2.f, 0.5f, 7.f});
   box.SetParent(&parent, false);
   auto& collider = *box.Get<eng::BoxCollider>();
@@ -223,10 +223,10 @@ TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
       {"reach short of it", [] {}, 8.5f, false},
       {"moved aside",
        [&] {
-         box.localPosition = {5.f, 0.f, 0.f};
+         box.SetLocalPosition({5.f, 0.f, 0.f});
        },
        100.f, false},
-      {"moved back", [&] { box.localPosition = {}; }, 100.f, true},
+      {"moved back", [&] { box.SetLocalPosition({}); }, 100.f, true},
       {"centre aside",
        [&] {
          collider.centre = {0.f, 5.f, 0.f};
@@ -251,7 +251,7 @@ TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
 }
 
 TEST_F(RaycastTest, FlattenedBoxHitsNothing) {
-  Box("flat", {}).localScale = {1.f, 0.f, 1.f};
+  Box("flat", {}).SetLocalScale({1.f, 0.f, 1.f});
   EXPECT_EQ(Hit(Forward()), nullptr);
 }
 

@@ -163,6 +163,16 @@ TEST_F(SpeedBagRound, ScoresTapsInRhythmAndPaysOnceAtTheEnd) {
   EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
 }
 
+// A long run of hits: the bonus comes on every tenth hit in a row, not on the hits after one.
+TEST_F(SpeedBagRound, StreakBonusOnlyOnEveryTenthHitOfAlongRun) {
+  for (int beat = 1; beat <= 25; ++beat) {
+    RunTo(static_cast<float>(beat) * SpeedBagNew::kBeatSeconds - 1.f / 128.f);
+    TapBag();
+    ASSERT_EQ(game->Streak(), beat);
+    EXPECT_EQ(game->Score(), 3 * beat + (beat / 10) * SpeedBagNew::kStreakBonus) << "after hit " << beat;
+  }
+}
+
 TEST_F(SpeedBagRound, ClosingMidRoundPaysNothingAndKeepsItUnlocked) {
   RunTo(SpeedBagNew::kBeatSeconds - 1.f / 128.f);
   TapBag();

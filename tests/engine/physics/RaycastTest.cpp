@@ -141,6 +141,33 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
   }
 }
 
+// Rays parallel to a slab of a box (here its x faces, the box 2 wide): a ray on the face or just
+// inside hits, one just outside misses even where the box's kept world bounds (a little larger)
+// still hold it. A turned box is tested in its own axes.
+TEST_F(RaycastTest, RaysParallelToASlabHitOnlyWithinIt) {
+  struct Edge {
+    const char* name;
+    float x;
+    float turn;  // the box's yaw in degrees
+    bool hits;
+  };
+  const Edge edges[] = {
+      {"on the face", 1.f, 0.f, true},
+      {"just inside", 0.999f, 0.f, true},
+      {"just outside", 1.003f, 0.f, false},
+      {"just outside, other face", -1.003f, 0.f, false},
+      {"turned half round, on the face", 1.f, 180.f, true},
+      {"turned half round, outside", 1.004f, 180.f, false},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    world = MakeWorld();
+    Box("box", {}).SetEulerAngles({0.f, e.turn, 0.f});
+    EXPECT_EQ(Hit(Forward(e.x)) != nullptr, e.hits);
+    EXPECT_EQ(Hit({{e.x, 0.f, 10.f}, {0.f, 0.f, -1.f}}) != nullptr, e.hits);  // from the other side
+  }
+}
+
 TEST_F(RaycastTest, RaycastAllNearestFirstAndObjectsLeaveWhenDestroyed) {
   Box("c", {0.f, 0.f, 6.f});
   auto& a = Box("a", {0.f, 0.f, 0.f}, glm::vec3(1.f));

@@ -70,12 +70,10 @@ class Contract : public test::WorldFixture {
 
   void SetUp() override {
     gLog = &log;
-    world->RegisterScene(0, "First", [this](eng::SceneBuilder& b) {
-      b.Stage([this](eng::World&) { Make("S"); });
-    });
-    world->RegisterScene(1, "Second", [this](eng::SceneBuilder& b) {
-      b.Stage([this](eng::World&) { Make("T"); });
-    });
+    world->RegisterScene(0, "First",
+                         [this](eng::SceneBuilder& b) { b.Stage([this](eng::World&) { Make("S"); }); });
+    world->RegisterScene(1, "Second",
+                         [this](eng::SceneBuilder& b) { b.Stage([this](eng::World&) { Make("T"); }); });
     world->LoadScene(0);
     log.clear();
   }
@@ -153,9 +151,10 @@ const std::vector<Row>& Rows() {
       {"re-enabled by a later behaviour in the walk: its call this frame has passed, not doubled",
        {Make("A"), Make("B"), Make("C"), Frames(), Enable("B", false), Frames(),
         OnFrame("C", [](Contract& c) { c.probes.at("B")->SetEnabled(true); }), Frames(2)},
-       {"A:created", "A:enabled", "B:created", "B:enabled", "C:created", "C:enabled", "A:first", "B:first",
-        "C:first", "A:frame", "B:frame", "C:frame", "|", "B:disabled", "A:frame", "C:frame", "|", "A:frame",
-        "C:frame", "B:enabled", "|", "A:frame", "B:frame", "C:frame", "|"}},
+       {"A:created", "A:enabled", "B:created", "B:enabled", "C:created", "C:enabled", "A:first",
+        "B:first",   "C:first",   "A:frame",   "B:frame",   "C:frame",   "|",         "B:disabled",
+        "A:frame",   "C:frame",   "|",         "A:frame",   "C:frame",   "B:enabled", "|",
+        "A:frame",   "B:frame",   "C:frame",   "|"}},
       {"re-enabled by an earlier behaviour in the walk: called this frame, once",
        {Make("A"), Make("B"), Frames(), Enable("B", false), Frames(),
         OnFrame("A", [](Contract& c) { c.probes.at("B")->SetEnabled(true); }), Frames()},
@@ -184,7 +183,8 @@ const std::vector<Row>& Rows() {
        {"A:created", "A:enabled", "t-start", "A:disabled", "A:enabled", "A:first", "A:frame", "|", "A:frame",
         "|"}},
       {"a scaled wait follows the time scale",
-       {Make("A"), TimeScale(0.5f), Wait("A", "t", [] { return eng::WaitSeconds(Contract::kStep); }), Frames(2)},
+       {Make("A"), TimeScale(0.5f), Wait("A", "t", [] { return eng::WaitSeconds(Contract::kStep); }),
+        Frames(2)},
        {"A:created", "A:enabled", "t-start", "A:first", "A:frame", "|", "A:frame", "t-woke", "|"}},
       {"a real-time wait ignores the time scale, armed on the real clock",
        {Make("A"), TimeScale(0.25f), Frames(4),

@@ -14,10 +14,8 @@ World::World(Services s)
 
 World::~World() {
   // Tasks first, while every behaviour still exists: their frames (and scope guards) may use them.
-  for (auto& t : tasks_) t.kill = true;
-  killPending_ = true;
-  ReapKilledTasks();
-  calls_.clear();
+  scheduler_.StopAll();
+  scheduler_.ClearCalls();
   // Tearing the world down destroys every object: behaviours get their disabled and destroyed
   // calls (singletons clear themselves there) while every other object still exists.
   const size_t n = behaviours_.size();
@@ -33,10 +31,8 @@ World::~World() {
       Contain("OnDestroyed", b->object_->name, [b] { b->OnDestroyed(); });
       b->ReleaseInstances();
     }
-  for (auto& t : tasks_) t.kill = true;
-  killPending_ = true;
-  ReapKilledTasks();
-  calls_.clear();
+  scheduler_.StopAll();
+  scheduler_.ClearCalls();
   objects_.clear();
 }
 
@@ -49,16 +45,8 @@ void World::Contain(const char* what, std::string_view who, Fn&& fn) {
   }
 }
 
-// Inside a catch block: one line naming what failed and, when it is one, the exception's text.
 void World::LogFailure(const char* what, std::string_view who) {
-  std::string line = std::string(what) + " of " + std::string(who) + " failed";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    line += std::string(": ") + e.what();
-  } catch (...) {
-  }
-  log_.Error(line);
+  LogContainedFailure(log_, what, who);
 }
 
 Store& World::GetStore() {
@@ -341,10 +329,11 @@ void World::RunPhase(FramePhase phase) {
       RunBehaviours();
       break;
     case FramePhase::Tasks:
-      RunTasks();
+      scheduler_.RunTasks(time_);
       break;
     case FramePhase::Calls:
-      RunCalls();
+      scheduler_.RunCalls(time_,
+                          [](const Behaviour& b) { return !b.destroyed_ && b.object_->activeInHierarchy_; });
       break;
     case FramePhase::Late:
       break;
@@ -469,9 +458,7 @@ void World::ApplyDestroys() {
       toFree.insert(toFree.end(), sub.begin(), sub.end());
     }
   }
-  // Killed tasks go before their owners do.
-  ReapKilledTasks();
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  scheduler_.DropCancelledCalls();
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
   CompactFrameList();  // before the destroyed behaviours are freed
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
@@ -500,33 +487,18 @@ TaskHandle World::StartTask(Behaviour* owner, Task task) {
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_ || !IsLive(*owner->object_)) {
     log_.Warning("A task cannot start on an inactive object: " +
                  (owner ? owner->object_->name : std::string("?")));
-    DestroyTask(h);
+    Scheduler::DestroyTask(h);
     return {};
   }
-  const uint64_t id = nextTaskId_++;
-  tasks_.push_back({h, owner, id, false});
-  if (AdvanceTask(h)) {
-    // Finished at once. The entry may have moved if the task started others: find it by id.
-    for (auto it = tasks_.rbegin(); it != tasks_.rend(); ++it)
-      if (it->id == id) {
-        it->kill = killPending_ = true;
-        break;
-      }
-  }
-  ReapKilledTasks();
-  return TaskHandle(this, id);
+  return TaskHandle(this, scheduler_.Start(owner, h, time_));
 }
 
 void World::StopTask(uint64_t id) {
-  for (auto& t : tasks_)
-    if (t.id == id) t.kill = killPending_ = true;
-  ReapKilledTasks();
+  scheduler_.Stop(id);
 }
 
 bool World::IsTaskRunning(uint64_t id) const {
-  for (const auto& t : tasks_)
-    if (t.id == id) return t.handle && !t.kill && !t.handle.done();
-  return false;
+  return scheduler_.IsRunning(id);
 }
 
 bool TaskHandle::Running() const {
@@ -537,159 +509,22 @@ void TaskHandle::Stop() {
   if (world_) world_->StopTask(id_);
 }
 
-void World::DestroyTask(Task::Handle h) {
-  if (!h) return;
-  if (auto child = h.promise().child) DestroyTask(child);
-  h.destroy();
-}
-
-// Destroys the frames of killed tasks, unless a task is running (it may be one of them) or this is
-// already under way (a scope guard of a killed task may stop others: the loop picks them up).
-void World::ReapKilledTasks() {
-  if (resuming_ > 0 || reaping_ || !killPending_) return;
-  reaping_ = true;
-  killPending_ = false;
-  for (bool again = true; again;) {
-    again = false;
-    for (size_t i = 0; i < tasks_.size(); ++i)
-      if (tasks_[i].kill && tasks_[i].handle) {
-        DestroyTask(std::exchange(tasks_[i].handle, {}));
-        again = true;
-      }
-  }
-  reaping_ = false;
-  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
-}
-
-void World::LogTaskError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    log_.Error(std::string("A task failed: ") + e.what());
-  } catch (...) {
-    log_.Error("A task failed");
-  }
-}
-
-namespace {
-bool WaitOver(const WaitState& w, const Time& t) {
-  switch (w.kind) {
-    case WaitState::Kind::None:
-      return true;
-    case WaitState::Kind::Scaled:
-      return t.time >= w.target;
-    case WaitState::Kind::Real:
-      return t.realTime >= w.target;
-    case WaitState::Kind::Frame:
-      return t.frameCount > w.frame;
-    case WaitState::Kind::Until:
-      return t.frameCount > w.frame && (!w.until || w.until());
-  }
-  return true;
-}
-}  // namespace
-
-// Resumes the innermost awaited task whose wait is over. Returns true when h has finished.
-bool World::AdvanceTask(Task::Handle h) {
-  for (;;) {
-    if (h.done()) return true;
-    auto& pr = h.promise();
-    if (pr.child) {
-      if (!AdvanceTask(pr.child)) return false;
-      std::exception_ptr err = pr.child.promise().error;
-      pr.child.destroy();
-      pr.child = {};
-      if (err) {
-        // The awaiting task ends with the error; the outermost one reports it.
-        pr.error = err;
-        if (!pr.continuation) LogTaskError(err);
-        return true;
-      }
-    } else if (!WaitOver(pr.wait, time_)) {
-      return false;
-    }
-    pr.wait = {};
-    ++resuming_;
-    h.resume();
-    --resuming_;
-    if (h.done()) {
-      if (pr.error && !pr.continuation) LogTaskError(pr.error);
-      return true;
-    }
-    if (pr.child) continue;  // it awaits another task: start that one now
-    // Arm the wait relative to now.
-    switch (pr.wait.kind) {
-      case WaitState::Kind::Scaled:
-        pr.wait.target += time_.time;
-        break;
-      case WaitState::Kind::Real:
-        pr.wait.target += time_.realTime;
-        break;
-      default:
-        break;
-    }
-    pr.wait.frame = time_.frameCount;
-    return false;
-  }
-}
-
 void World::StopTasks(Behaviour* owner) {
-  for (auto& t : tasks_)
-    if (t.owner == owner) t.kill = killPending_ = true;
-  ReapKilledTasks();
-}
-
-void World::RunTasks() {
-  const size_t n = tasks_.size();
-  const Time& t = time_;
-  ++resuming_;  // the walk holds indices: nothing is reaped until it is over
-  for (size_t i = 0; i < n; ++i) {
-    TaskEntry& e = tasks_[i];
-    if (e.kill || !e.handle) continue;
-    // Most tasks sleep on scaled time: skip them without touching the coroutine machinery.
-    const WaitState& w = e.handle.promise().wait;
-    if (w.kind == WaitState::Kind::Scaled && !e.handle.promise().child && t.time < w.target) continue;
-    if (AdvanceTask(e.handle)) tasks_[i].kill = killPending_ = true;
-  }
-  --resuming_;
-  ReapKilledTasks();
+  scheduler_.StopOwner(owner);
 }
 
 void World::AddCall(Behaviour* owner, std::string name, float delay, float interval,
                     std::function<void()> fn) {
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_) return;
-  calls_.push_back({owner, std::move(name), time_.time + delay, interval, std::move(fn), false});
+  scheduler_.AddCall(owner, std::move(name), time_.time + delay, interval, std::move(fn));
 }
 
 void World::CancelCalls(Behaviour* owner, std::string_view name, bool all) {
-  for (auto& c : calls_)
-    if (c.owner == owner && (all || c.name == name)) c.cancelled = true;
+  scheduler_.CancelCalls(owner, name, all);
 }
 
 bool World::IsCallPending(const Behaviour* owner, std::string_view name) const {
-  for (auto& c : calls_)
-    if (!c.cancelled && c.owner == owner && c.name == name) return true;
-  return false;
-}
-
-void World::RunCalls() {
-  const size_t n = calls_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (calls_[i].cancelled || time_.time < calls_[i].due) continue;
-    Behaviour* owner = calls_[i].owner;
-    if (owner->destroyed_ || !owner->object_->activeInHierarchy_) {
-      calls_[i].cancelled = true;
-      continue;
-    }
-    auto fn = calls_[i].fn;  // the call may add calls (the vector may move)
-    if (calls_[i].interval < 0.f)
-      calls_[i].cancelled = true;
-    else
-      calls_[i].due += calls_[i].interval > 0.f ? calls_[i].interval : 0.f;
-    if (calls_[i].interval >= 0.f && calls_[i].due < time_.time) calls_[i].due = time_.time;
-    Contain("A call", owner->object_->name, fn);
-  }
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  return scheduler_.IsCallPending(owner, name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "app/Random.h"
 #include "input/Input.h"
 #include "scene/SceneObject.h"
+#include "scene/Scheduler.h"
 #include "scene/Template.h"
 #include "time/Task.h"
 #include "time/Time.h"
@@ -195,7 +196,7 @@ class World {
   void AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn);
   void CancelCalls(Behaviour* owner, std::string_view name, bool all);
   bool IsCallPending(const Behaviour* owner, std::string_view name) const;
-  size_t TaskCount() const { return tasks_.size(); }
+  size_t TaskCount() const { return scheduler_.TaskCount(); }
   // Internal: used by scene objects.
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
@@ -204,20 +205,6 @@ class World {
   void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
-  struct TaskEntry {
-    Task::Handle handle;
-    Behaviour* owner;
-    uint64_t id;
-    bool kill = false;
-  };
-  struct Call {
-    Behaviour* owner;
-    std::string name;
-    float due;
-    float interval;  // < 0: once
-    std::function<void()> fn;
-    bool cancelled = false;
-  };
   struct SceneEntry {
     int index;
     std::string name;
@@ -244,24 +231,16 @@ class World {
   void RunPhase(FramePhase phase);
   void RunFirstRuns();
   void RunBehaviours();
-  bool AdvanceTask(Task::Handle h);
-  void DestroyTask(Task::Handle h);
-  void ReapKilledTasks();
-  void LogTaskError(const std::exception_ptr& error);
   void LogFailure(const char* what, std::string_view who);
   // Runs one callback of game code; an exception is logged with `what` and goes no further.
   template <class Fn>
   void Contain(const char* what, std::string_view who, Fn&& fn);
-  void RunTasks();
-  void RunCalls();
   void ApplyDestroys();
-  void FreeObject(SceneObject* obj);
   void ApplySceneSwitch();
   void SwitchTo(PendingLoad& load);
   void UnloadCurrentScene();
   void BroadcastPause(bool p);
   void BroadcastFocus(bool f);
-  void BroadcastQuit();
   const SceneEntry* SceneByIndex(int index) const;
   void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
 
@@ -269,6 +248,7 @@ class World {
   Input input_;
   Random random_;
   Log log_;
+  Scheduler scheduler_{log_};  // tasks and calls
   Screen screen_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Store> store_;
@@ -309,12 +289,6 @@ class World {
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<TaskEntry> tasks_;
-  uint64_t nextTaskId_ = 1;
-  int resuming_ = 0;          // > 0 while a task runs: killed tasks wait until it is back
-  bool reaping_ = false;      // killed tasks are being destroyed (their guards may stop others)
-  bool killPending_ = false;  // some task is marked killed and not destroyed yet
-  std::vector<Call> calls_;
   bool behavioursDirty_ = false;
   uint64_t nextId_ = 1;
   uint64_t nextOrder_ = 1;

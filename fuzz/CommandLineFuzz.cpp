@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(opts->seconds >= 0 && opts->seconds <= 86'400, "seconds out of range");
     Check(opts->fps >= 1 && opts->fps <= 1000, "fps out of range");
-    Check(opts->displayHz == 0 || (opts->displayHz >= 1 && opts->displayHz <= 1000), "display rate out of range");
+    Check(opts->displayHz == 0 || (opts->displayHz >= 1 && opts->displayHz <= 1000),
+          "display rate out of range");
     Check(opts->seed <= 9'007'199'254'740'991ull, "seed out of range");
     Check(opts->width >= 64 && opts->width <= 8192 && opts->height >= 64 && opts->height <= 8192,
           "size out of range");

@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const auto tables = LoadFighterTables(Dir().string(), &error);
   if (!tables) {
-    Check(error.find(kAlliesFileName) != std::string::npos || error.find(kEnemiesFileName) != std::string::npos,
-          "an error line names no file");
+    Check(
+        error.find(kAlliesFileName) != std::string::npos || error.find(kEnemiesFileName) != std::string::npos,
+        "an error line names no file");
     Check(error.find('\n') == std::string::npos, "an error is more than one line");
     return 0;
   }

@@ -169,7 +169,8 @@ void Scheduler::RunTasks(const Time& now) {
   Reap();
 }
 
-void Scheduler::AddCall(Behaviour* owner, std::string name, float due, float interval, std::function<void()> fn) {
+void Scheduler::AddCall(Behaviour* owner, std::string name, float due, float interval,
+                        std::function<void()> fn) {
   calls_.push_back({owner, std::move(name), due, interval, std::move(fn), false});
 }
 

@@ -403,14 +403,17 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
 }
 
 void Store::SetInt(std::string_view key, int v) {
+  ++changes_;
   impl_->Set(key, Value(std::in_place_index<kKindInt>, v));
 }
 
 void Store::SetFloat(std::string_view key, float v) {
+  ++changes_;
   impl_->Set(key, Value(std::in_place_index<kKindFloat>, v));
 }
 
 void Store::SetString(std::string_view key, std::string_view v) {
+  ++changes_;
   impl_->Set(key, Value(std::in_place_index<kKindString>, std::string(v)));
 }
 
@@ -423,9 +426,11 @@ void Store::DeleteKey(std::string_view key) {
   if (it == impl_->values.end()) return;
   impl_->values.erase(it);
   impl_->Touch(key);
+  ++changes_;
 }
 
 void Store::DeleteAll() {
+  ++changes_;
   impl_->values.clear();
   impl_->dirty.clear();
   impl_->clearAll = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Persistent key-value store on SQLite. Sets change memory; Save() commits every change in one
 // transaction (WAL, synchronous FULL), so a kill at any instant leaves the old or the new state.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ class Store {
   void DeleteAll();
   std::vector<std::string> Keys() const;
   std::optional<Value> Get(std::string_view key) const;
+  // Changes with every set, delete or clear: a reader that asks every frame keeps its answer until then.
+  uint64_t Changes() const { return changes_; }
 
   // A row on disk whose value cannot be read (a damaged kind, a blob): its raw bytes as text, or
   // nothing. Such a row is never overwritten: the first Save that writes its key first copies the row,
@@ -80,6 +83,7 @@ class Store {
   std::unique_ptr<Impl> impl_;
   std::string path_;
   bool lastSaveFailed_ = false;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace eng

@@ -26,11 +26,6 @@ void Collider::OnDisabled() {
   if (physics_) physics_->Unregister(this);
 }
 
-bool BoxCollider::SurelyMisses(const Ray& ray) const {
-  return Object().WorldVersion() == matrixVersion_ && SameBits(boundsCentre_, centre) &&
-         SameBits(boundsSize_, size) && (flat_ || BoundsRuleOut(ray));
-}
-
 bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, float& distance) const {
   const uint64_t version = Object().WorldVersion();
   // Most boxes of a cast are far from its ray: while the kept world bounds are the box's, they rule

@@ -23,9 +23,6 @@ class Collider : public Behaviour {
   // The distance along `ray` (direction unit length, world space) at which it enters this shape,
   // if that is within [0, maxDistance].
   virtual bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const = 0;
-  // A cheap answer from what the shape keeps: true only when the ray surely misses it (false says
-  // nothing). Lets a filtered cast skip its filter for shapes far from the ray.
-  virtual bool SurelyMisses(const Ray& /*ray*/) const { return false; }
 
   void OnEnabled() override;
   void OnDisabled() override;
@@ -49,7 +46,6 @@ class BoxCollider : public Collider {
   }
   glm::vec3 size{1.f};
   bool IntersectRay(const Ray& ray, float maxDistance, float& distance) const override;
-  bool SurelyMisses(const Ray& ray) const override;
   glm::vec3 ShapeSize() const override { return size; }
 
  private:

@@ -80,8 +80,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, Ray
   Collider* best = nullptr;
   float bestDist = 0.f;
   for (Collider* c : colliders_) {
-    if (!Eligible(*c, layerMask)) continue;
-    if (accept && (c->SurelyMisses(unit) || !accept(*c))) continue;
+    if (!Eligible(*c, layerMask) || (accept && !accept(*c))) continue;
     float d = 0.f;
     if (!c->IntersectRay(unit, maxDist, d)) continue;
     if (!best || d < bestDist || (d == bestDist && c->Order() < best->Order())) {

@@ -52,10 +52,8 @@ class Physics {
   // A miss leaves `hit` empty.
   bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) const;
   // The nearest hit among those `accept` takes: the first of RaycastAll's list it takes, without
-  // the list. `accept` is asked of each eligible collider that the ray may reach (shapes far from
-  // the ray are ruled out first, from what they keep) before its shape is tested, so it must not
-  // depend on the cast, nor on how often it is asked; a filter that takes few colliders makes the
-  // cast cheap.
+  // the list. `accept` is asked of each eligible collider before its shape is tested, so it must
+  // not depend on the cast; a filter that takes few colliders makes the cast cheap.
   bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
                const std::function<bool(const Collider&)>& accept) const;
   // Every hit, nearest first.

@@ -567,31 +567,19 @@ void World::DeliverQuitNow() {
 // Scenes
 
 void World::RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build) {
-  std::erase_if(scenes_, [&](const SceneEntry& e) { return e.index == index; });
-  scenes_.push_back({index, std::move(name), std::move(build)});
-}
-
-const World::SceneEntry* World::SceneByIndex(int index) const {
-  for (auto& s : scenes_)
-    if (s.index == index) return &s;
-  return nullptr;
+  scenes_.Register(index, std::move(name), std::move(build));
 }
 
 int World::SceneIndexOf(std::string_view name) const {
-  for (auto& s : scenes_)
-    if (s.name == name) return s.index;
-  return -1;
+  return scenes_.IndexOf(name);
 }
 
 bool World::LoadScene(int index) {
-  const SceneEntry* entry = SceneByIndex(index);
-  if (!entry) {
+  if (!scenes_.Has(index)) {
     log_.Error("No scene with build index " + std::to_string(index));
     return false;
   }
-  pending_ = std::make_unique<PendingLoad>();
-  pending_->index = index;
-  entry->build(pending_->builder);
+  scenes_.Begin(index, false, nullptr, 0);
   if (!inFrame_) ApplySceneSwitch();
   return true;
 }
@@ -607,18 +595,12 @@ bool World::LoadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   auto op = std::make_shared<SceneLoad>();
-  const SceneEntry* entry = SceneByIndex(index);
-  if (!entry) {
+  if (!scenes_.Has(index)) {
     log_.Error("No scene with build index " + std::to_string(index));
     op->done = true;
     return op;
   }
-  pending_ = std::make_unique<PendingLoad>();
-  pending_->index = index;
-  pending_->async = true;
-  pending_->op = op;
-  pending_->sceneId = nextSceneId_++;
-  entry->build(pending_->builder);
+  scenes_.Begin(index, true, op, nextSceneId_++);
   return op;
 }
 
@@ -639,13 +621,12 @@ void World::UnloadCurrentScene() {
   ApplyDestroys();
 }
 
-void World::SwitchTo(PendingLoad& load) {
+void World::SwitchTo(SceneCatalogue::Load& load) {
   UnloadCurrentScene();
   ++activityVersion_;
   activeSceneId_ = load.sceneId;
-  const SceneEntry* entry = SceneByIndex(load.index);
   activeSceneIndex_ = load.index;
-  activeSceneName_ = entry ? entry->name : std::string();
+  activeSceneName_ = scenes_.NameOf(load.index);
   // Wake every object of the new scene in creation order, and objects its build kept alive (waking
   // is idempotent for objects already running).
   std::vector<SceneObject*> objs;
@@ -659,8 +640,8 @@ void World::SwitchTo(PendingLoad& load) {
 }
 
 void World::ApplySceneSwitch() {
-  if (!pending_) return;
-  PendingLoad& load = *pending_;
+  if (!scenes_.Pending()) return;
+  SceneCatalogue::Load& load = *scenes_.Pending();
   const auto& stages = load.builder.Stages();
   if (!load.async) {
     load.sceneId = nextSceneId_++;
@@ -669,7 +650,7 @@ void World::ApplySceneSwitch() {
     for (auto& st : stages) st(*this);
     buildingSceneId_ = -1;
     --batchDepth_;
-    auto keep = std::move(pending_);
+    auto keep = scenes_.TakePending();
     SwitchTo(*keep);
     return;
   }
@@ -683,7 +664,7 @@ void World::ApplySceneSwitch() {
     return;
   }
   load.op->progress = 0.9f;
-  auto keep = std::move(pending_);
+  auto keep = scenes_.TakePending();
   SwitchTo(*keep);
   keep->op->progress = 1.f;
   keep->op->done = true;

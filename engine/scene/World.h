@@ -27,6 +27,7 @@
 #include "app/Log.h"
 #include "app/Random.h"
 #include "input/Input.h"
+#include "scene/SceneCatalogue.h"
 #include "scene/SceneObject.h"
 #include "scene/Scheduler.h"
 #include "scene/Template.h"
@@ -40,16 +41,6 @@ class Store;
 struct Screen {
   int width = 540;
   int height = 960;
-};
-
-// Builds a scene in stages; an asynchronous load runs one stage per frame.
-class SceneBuilder {
- public:
-  void Stage(std::function<void(World&)> fn) { stages_.push_back(std::move(fn)); }
-  const std::vector<std::function<void(World&)>>& Stages() const { return stages_; }
-
- private:
-  std::vector<std::function<void(World&)>> stages_;
 };
 
 // The phases of a frame, in the order they run. Systems added to a phase run after its own work.
@@ -70,14 +61,6 @@ enum class FramePhase {
   EndOfFrame,   // rendering and snapshots, outside the frame
 };
 inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::EndOfFrame) + 1;
-
-class SceneLoad : public AsyncOperation {
- public:
-  bool IsDone() const override { return done; }
-  float Progress() const override { return progress; }
-  bool done = false;
-  float progress = 0.f;
-};
 
 class World {
  public:
@@ -152,7 +135,7 @@ class World {
   const std::string& ActiveSceneName() const { return activeSceneName_; }
   int ActiveSceneIndex() const { return activeSceneIndex_; }
   int SceneIndexOf(std::string_view name) const;
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  int SceneCount() const { return scenes_.Count(); }
 
   // Services.
   Time& GetTime() { return time_; }
@@ -205,19 +188,6 @@ class World {
   void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
-  struct SceneEntry {
-    int index;
-    std::string name;
-    std::function<void(SceneBuilder&)> build;
-  };
-  struct PendingLoad {
-    int index = -1;
-    bool async = false;
-    std::shared_ptr<SceneLoad> op;
-    SceneBuilder builder;
-    size_t nextStage = 0;
-    int sceneId = 0;
-  };
   struct TimedDestroy {
     uint64_t id;
     float due;
@@ -237,11 +207,10 @@ class World {
   void Contain(const char* what, std::string_view who, Fn&& fn);
   void ApplyDestroys();
   void ApplySceneSwitch();
-  void SwitchTo(PendingLoad& load);
+  void SwitchTo(SceneCatalogue::Load& load);
   void UnloadCurrentScene();
   void BroadcastPause(bool p);
   void BroadcastFocus(bool f);
-  const SceneEntry* SceneByIndex(int index) const;
   void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
 
   Time time_;
@@ -298,8 +267,7 @@ class World {
   int nextSceneId_ = 1;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
-  std::vector<SceneEntry> scenes_;
-  std::unique_ptr<PendingLoad> pending_;
+  SceneCatalogue scenes_;         // the scenes and the load pending
   std::vector<int> postedPause_;  // 1 paused, 0 resumed
   std::vector<int> postedFocus_;
   bool postedQuit_ = false;

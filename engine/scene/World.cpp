@@ -308,9 +308,7 @@ void World::RunPhase(FramePhase phase) {
     case FramePhase::Pumps:
       break;
     case FramePhase::Lifecycle:
-      for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
-      for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
-      if (std::exchange(postedQuit_, false)) DeliverQuitNow();
+      appEvents_.DeliverPosted(behaviours_, log_);
       break;
     case FramePhase::Time:
       ++time_.frameCount;
@@ -531,36 +529,16 @@ bool World::IsCallPending(const Behaviour* owner, std::string_view name) const {
 // App events
 
 void World::PostPause(bool paused) {
-  postedPause_.push_back(paused ? 1 : 0);
+  appEvents_.PostPause(paused);
 }
 void World::PostFocus(bool focused) {
-  postedFocus_.push_back(focused ? 1 : 0);
+  appEvents_.PostFocus(focused);
 }
 void World::PostQuit() {
-  postedQuit_ = true;
+  appEvents_.PostQuit();
 }
-
-void World::BroadcastPause(bool p) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppPause", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppPause(p); });
-}
-
-void World::BroadcastFocus(bool f) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppFocus", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppFocus(f); });
-}
-
 void World::DeliverQuitNow() {
-  if (quitDelivered_) return;
-  quitDelivered_ = true;
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppQuit", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppQuit(); });
+  appEvents_.DeliverQuit(behaviours_, log_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "app/Log.h"
 #include "app/Random.h"
 #include "input/Input.h"
+#include "scene/AppEvents.h"
 #include "scene/SceneCatalogue.h"
 #include "scene/SceneObject.h"
 #include "scene/Scheduler.h"
@@ -122,9 +123,9 @@ class World {
   void PostFocus(bool focused);
   void PostQuit();  // the app-quit event: every behaviour's OnAppQuit, then the world stops
   void DeliverQuitNow();
-  void RequestQuit() { quitRequested_ = true; }  // the game asks the app to quit
-  bool QuitRequested() const { return quitRequested_; }
-  bool QuitDelivered() const { return quitDelivered_; }
+  void RequestQuit() { appEvents_.RequestQuit(); }  // the game asks the app to quit
+  bool QuitRequested() const { return appEvents_.QuitRequested(); }
+  bool QuitDelivered() const { return appEvents_.QuitDelivered(); }
 
   // Scenes by build index and name.
   void RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build);
@@ -209,8 +210,6 @@ class World {
   void ApplySceneSwitch();
   void SwitchTo(SceneCatalogue::Load& load);
   void UnloadCurrentScene();
-  void BroadcastPause(bool p);
-  void BroadcastFocus(bool f);
   void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
 
   Time time_;
@@ -267,12 +266,8 @@ class World {
   int nextSceneId_ = 1;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
-  SceneCatalogue scenes_;         // the scenes and the load pending
-  std::vector<int> postedPause_;  // 1 paused, 0 resumed
-  std::vector<int> postedFocus_;
-  bool postedQuit_ = false;
-  bool quitRequested_ = false;
-  bool quitDelivered_ = false;
+  SceneCatalogue scenes_;  // the scenes and the load pending
+  AppEvents appEvents_;    // posted pause, focus and quit
   bool inFrame_ = false;
 
   friend class SceneObject;

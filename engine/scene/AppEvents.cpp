@@ -23,6 +23,7 @@ void AppEvents::ToLive(const std::vector<Behaviour*>& to, Log& log, const char* 
 }
 
 void AppEvents::DeliverPosted(const std::vector<Behaviour*>& to, Log& log) {
+  if (pauses_.empty() && focuses_.empty() && !quitPosted_) return;  // most frames
   for (bool p : std::exchange(pauses_, {}))
     ToLive(to, log, "OnAppPause", [p](Behaviour& b) { b.OnAppPause(p); });
   for (bool f : std::exchange(focuses_, {}))

@@ -19,16 +19,16 @@ struct Field {
     if (pointerOver) eng::InstallPhysics(*world);
     auto& cam = world->Create("Main Camera");
     cam.tag = "MainCamera";
-    cam.localPosition = {0.f, 9.f, -9.f};
+    cam.SetLocalPosition({0.f, 9.f, -9.f});
     cam.SetEulerAngles({45.f, 0.f, 0.f});
     camera = &cam.Add<eng::Camera>();
     auto& field = world->Create("Field");
-    field.localPosition = {0.f, 0.f, 1.f};
+    field.SetLocalPosition({0.f, 0.f, 1.f});
     for (int i = 0; i < 16; ++i) {
       auto& p = world->Create("Platform", &field);
       p.layer = 8;
-      p.localPosition = {static_cast<float>(i % 4) * 1.5f - 2.25f, 0.f,
-                         static_cast<float>(i / 4) * 1.5f - 2.25f};
+      p.SetLocalPosition(
+          {static_cast<float>(i % 4) * 1.5f - 2.25f, 0.f, static_cast<float>(i / 4) * 1.5f - 2.25f});
       p.Add<eng::BoxCollider>(glm::vec3(1.2f, 0.2f, 1.2f));
     }
   }

@@ -1,6 +1,7 @@
 #include "audio/AudioOutput.h"
 
 #include <memory>
+#include <utility>
 
 #include "audio/AudioClip.h"
 #include "scene/World.h"
@@ -20,19 +21,22 @@ HeadlessAudioOutput& HeadlessAudioOutput::Install(World& world) {
 
 AudioOutput::Voice HeadlessAudioOutput::Play(const AudioClip& clip, float volume, bool loop, bool music) {
   const Voice v = next_++;
-  if (music)
-    for (auto& [id, info] : voices_)
-      if (info.music) info.state = State::Stopped;
-  std::erase_if(voices_, [](const auto& e) { return e.second.state == State::Stopped; });
-  // Effects that ran out are not told apart from playing ones; keep the table bounded.
-  if (voices_.size() > kMaxRecords) voices_.erase(voices_.begin());
+  // The table holds only voices not stopped: a stop removes its voice, and so does the next music.
+  if (music && music_) voices_.erase(std::exchange(music_, 0));
+  // Effects that ran out are not told apart from playing ones; the oldest go first (ids only grow).
+  while (voices_.size() >= kMaxRecords) {
+    if (voices_.begin()->first == music_) music_ = 0;
+    voices_.erase(voices_.begin());
+  }
   voices_[v] = {State::Playing, volume, music};
+  if (music) music_ = v;
   plays_.push_back({clip.name, world_ ? world_->GetTime().realTime : 0.f, volume, loop, music, v});
   if (plays_.size() > kMaxRecords) plays_.pop_front();
   return v;
 }
 
 void HeadlessAudioOutput::Stop(Voice voice) {
+  if (voice == music_) music_ = 0;
   voices_.erase(voice);
 }
 

@@ -71,6 +71,7 @@ class HeadlessAudioOutput : public AudioOutput {
   };
   World* world_;
   Voice next_ = 1;
+  Voice music_ = 0;  // the music voice playing or paused, 0: none
   std::deque<PlayRecord> plays_;
   std::map<Voice, VoiceInfo> voices_;
 };

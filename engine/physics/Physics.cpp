@@ -77,7 +77,6 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, Ray
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return false;
-  const SceneObject::TransformsHeld held;
   Collider* best = nullptr;
   float bestDist = 0.f;
   for (Collider* c : colliders_) {
@@ -102,7 +101,6 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
   Ray unit;
   float maxDist = 0.f;
   if (!Prepare(ray, maxDistance, unit, maxDist)) return out;
-  const SceneObject::TransformsHeld held;
   for (Collider* c : colliders_) {
     if (!Eligible(*c, layerMask)) continue;
     float d = 0.f;
@@ -144,7 +142,6 @@ bool Physics::CastInputsChanged(const Camera* cam, const Ray& ray, float reach) 
     castCollidersSeen_ = false;
     return true;
   }
-  const SceneObject::TransformsHeld held;  // colliders share parents: each is checked once
   if (castCollidersSeen_ && castColliders_.size() == colliders_.size()) {
     bool same = true;
     for (size_t i = 0; i < colliders_.size() && same; ++i) {

@@ -122,6 +122,7 @@ class Behaviour {
 
   friend class World;
   friend class SceneObject;
+  friend class AppEvents;
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   bool enabled_ = true;

@@ -99,6 +99,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
   }
   parent_ = parent;
+  MarkMoved();
   if (parent_) {
     parent_->children_.push_back(this);
     if (parent_->sceneId_ != sceneId_) {
@@ -115,40 +116,64 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
     const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
-    localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   const bool was = activeInHierarchy_;
   RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
   if (was != activeInHierarchy_) world_->OnActiveChanged(*this);
 }
 
+void SceneObject::MarkMoved() {
+  if (moved_) return;  // its descendants are marked already
+  moved_ = true;
+  for (auto* c : children_) c->MarkMoved();
+}
+
+void SceneObject::SetLocalPosition(glm::vec3 p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  MarkMoved();
+}
+
+void SceneObject::SetLocalRotation(glm::quat q) {
+  if (SameBits(q, localRotation_)) return;
+  localRotation_ = q;
+  MarkMoved();
+}
+
+void SceneObject::SetLocalScale(glm::vec3 s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  MarkMoved();
+}
+
 glm::vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale : localScale;
+  return FreshWorld().scale;
 }
 
 glm::vec3 SceneObject::Position() const {
-  if (!parent_) return localPosition;
-  return parent_->Position() + parent_->Rotation() * (parent_->LossyScale() * localPosition);
+  return FreshWorld().position;
 }
 
 void SceneObject::SetPosition(glm::vec3 world) {
   if (!parent_) {
-    localPosition = world;
+    SetLocalPosition(world);
     return;
   }
-  const glm::vec3 ps = parent_->LossyScale();
-  glm::vec3 p = glm::inverse(parent_->Rotation()) * (world - parent_->Position());
-  localPosition =
-      glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y, ps.z != 0 ? p.z / ps.z : p.z);
+  const WorldCache& pw = parent_->FreshWorld();
+  const glm::vec3 ps = pw.scale;
+  glm::vec3 p = glm::inverse(pw.rotation) * (world - pw.position);
+  SetLocalPosition(
+      glm::vec3(ps.x != 0 ? p.x / ps.x : p.x, ps.y != 0 ? p.y / ps.y : p.y, ps.z != 0 ? p.z / ps.z : p.z));
 }
 
 glm::quat SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation : localRotation;
+  return FreshWorld().rotation;
 }
 
 void SceneObject::SetRotation(glm::quat world) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+  SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world);
 }
 
 glm::vec3 SceneObject::EulerAngles() const {
@@ -158,58 +183,43 @@ void SceneObject::SetEulerAngles(glm::vec3 d) {
   SetRotation(QuatFromEuler(d));
 }
 glm::vec3 SceneObject::LocalEulerAngles() const {
-  return EulerFromQuat(localRotation);
+  return EulerFromQuat(localRotation_);
 }
 void SceneObject::SetLocalEulerAngles(glm::vec3 d) {
-  localRotation = QuatFromEuler(d);
+  SetLocalRotation(QuatFromEuler(d));
 }
 void SceneObject::Rotate(glm::vec3 d) {
-  localRotation = glm::normalize(localRotation * QuatFromEuler(d));
+  SetLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(d)));
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
 }
 
 namespace {
 uint64_t nextWorldVersion = 0;  // shared by all objects, so a version never repeats
-uint64_t heldSweep = 0;         // the live TransformsHeld's number, 0 when none
-uint64_t nextHeldSweep = 0;
 }  // namespace
 
-// The world matrix is rebuilt only when this object's local transform (compared bit for bit), its
-// parent or its parent's world matrix changed since the last call; otherwise the kept one is exact.
-const SceneObject::WorldCache& SceneObject::FreshWorld() const {
+// The world values follow the parent's, worked out first; each is the same arithmetic as walking
+// the chain of parents every time.
+[[gnu::noinline]] const SceneObject::WorldCache& SceneObject::RebuildWorld() const {
   WorldCache& c = worldCache_;
-  if (heldSweep != 0 && c.heldSweep == heldSweep) return c;
-  const WorldCache* parent = parent_ ? &parent_->FreshWorld() : nullptr;
-  if (c.version == 0 || c.parent != parent_ || c.parentVersion != (parent ? parent->version : 0) ||
-      !SameBits(c.position, localPosition) || !SameBits(c.rotation, localRotation) ||
-      !SameBits(c.scale, localScale))
-    RebuildWorld(parent);
-  c.heldSweep = heldSweep;
-  return c;
-}
-
-SceneObject::TransformsHeld::TransformsHeld() : outer_(heldSweep) {
-  if (heldSweep == 0) heldSweep = ++nextHeldSweep;  // nested: the outer sweep goes on
-}
-SceneObject::TransformsHeld::~TransformsHeld() {
-  heldSweep = outer_;
-}
-
-// Apart from FreshWorld, so the check that finds the kept matrix exact stays short.
-[[gnu::noinline]] const SceneObject::WorldCache& SceneObject::RebuildWorld(const WorldCache* parent) const {
-  WorldCache& c = worldCache_;
-  c.position = localPosition;
-  c.rotation = localRotation;
-  c.scale = localScale;
-  c.parent = parent_;
-  c.parentVersion = parent ? parent->version : 0;
-  c.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+  if (parent_) {
+    const WorldCache& p = parent_->FreshWorld();
+    c.position = p.position + p.rotation * (p.scale * localPosition_);
+    c.rotation = p.rotation * localRotation_;
+    c.scale = p.scale * localScale_;
+    c.world = p.world * LocalMatrix();
+  } else {
+    c.position = localPosition_;
+    c.rotation = localRotation_;
+    c.scale = localScale_;
+    c.world = LocalMatrix();
+  }
   c.version = ++nextWorldVersion;
+  moved_ = false;
   return c;
 }
 

@@ -70,10 +70,15 @@ class SceneObject {
   SceneObject* FindChild(std::string_view childName) const;  // direct children only
   bool IsDescendantOf(const SceneObject* other) const;
 
-  // Transform. Local values are relative to the parent.
-  glm::vec3 localPosition{0.f};
-  glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-  glm::vec3 localScale{1.f};
+  // Transform. Local values are relative to the parent. They change only through the setters, which
+  // mark the object and its descendants as moved; what is derived from a transform (world values,
+  // matrix, version) is worked out again only for what moved.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(glm::vec3 p);
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(glm::quat q);
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(glm::vec3 s);
   glm::vec3 Position() const;
   void SetPosition(glm::vec3 world);
   glm::quat Rotation() const;
@@ -85,21 +90,9 @@ class SceneObject {
   void Rotate(glm::vec3 degrees);  // about the object's own axes
   glm::vec3 LossyScale() const;
   glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;  // kept between calls until the transform chain changes
+  glm::mat4 WorldMatrix() const;  // kept until this object or a parent moves
   // Changes whenever the world matrix does (never repeats); lets callers keep what they derive from it.
   uint64_t WorldVersion() const;
-  // While one lives, no transform may change: each object's world matrix is checked once, however
-  // many descendants ask (a sweep over many objects sharing parents).
-  class TransformsHeld {
-   public:
-    TransformsHeld();
-    ~TransformsHeld();
-    TransformsHeld(const TransformsHeld&) = delete;
-    TransformsHeld& operator=(const TransformsHeld&) = delete;
-
-   private:
-    uint64_t outer_;
-  };
   glm::vec3 Forward() const;  // +z
   glm::vec3 Up() const;       // +y
   glm::vec3 Right() const;    // +x
@@ -123,19 +116,24 @@ class SceneObject {
   Behaviour& Attach(std::unique_ptr<Behaviour> b);
   void RefreshActive(bool parentActive);
 
+  // World values, kept while moved_ is false. An object that moved has every descendant moved too
+  // (a mark runs down the subtree, and a child is worked out only after its parent), so marking
+  // stops at the first object already marked.
   struct WorldCache {
     glm::vec3 position{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 scale{1.f};
-    const SceneObject* parent = nullptr;
-    uint64_t parentVersion = 0;
-    uint64_t version = 0;    // 0: not built yet
-    uint64_t heldSweep = 0;  // the TransformsHeld sweep that found it exact
+    glm::vec3 scale{1.f};  // lossy
     glm::mat4 world{1.f};
+    uint64_t version = 0;
   };
-  const WorldCache& FreshWorld() const;
-  const WorldCache& RebuildWorld(const WorldCache* parent) const;
+  const WorldCache& FreshWorld() const { return moved_ ? RebuildWorld() : worldCache_; }
+  const WorldCache& RebuildWorld() const;
+  void MarkMoved();
 
+  glm::vec3 localPosition_{0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+  mutable bool moved_ = true;
   World* world_;
   uint64_t id_;
   int sceneId_ = 0;

@@ -14,10 +14,8 @@ World::World(Services s)
 
 World::~World() {
   // Tasks first, while every behaviour still exists: their frames (and scope guards) may use them.
-  for (auto& t : tasks_) t.kill = true;
-  killPending_ = true;
-  ReapKilledTasks();
-  calls_.clear();
+  scheduler_.StopAll();
+  scheduler_.ClearCalls();
   // Tearing the world down destroys every object: behaviours get their disabled and destroyed
   // calls (singletons clear themselves there) while every other object still exists.
   const size_t n = behaviours_.size();
@@ -33,10 +31,8 @@ World::~World() {
       Contain("OnDestroyed", b->object_->name, [b] { b->OnDestroyed(); });
       b->ReleaseInstances();
     }
-  for (auto& t : tasks_) t.kill = true;
-  killPending_ = true;
-  ReapKilledTasks();
-  calls_.clear();
+  scheduler_.StopAll();
+  scheduler_.ClearCalls();
   objects_.clear();
 }
 
@@ -49,16 +45,8 @@ void World::Contain(const char* what, std::string_view who, Fn&& fn) {
   }
 }
 
-// Inside a catch block: one line naming what failed and, when it is one, the exception's text.
 void World::LogFailure(const char* what, std::string_view who) {
-  std::string line = std::string(what) + " of " + std::string(who) + " failed";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    line += std::string(": ") + e.what();
-  } catch (...) {
-  }
-  log_.Error(line);
+  LogContainedFailure(log_, what, who);
 }
 
 Store& World::GetStore() {
@@ -101,8 +89,8 @@ SceneObject& World::Instantiate(const TemplateRef& tpl, glm::vec3 position, glm:
   assert(tpl && "instantiating an empty template");
   ++batchDepth_;
   SceneObject& root = Create(tpl ? tpl->name : std::string("(none)"));
-  root.localPosition = position;
-  root.localRotation = rotation;
+  root.SetLocalPosition(position);
+  root.SetLocalRotation(rotation);
   if (tpl && tpl->build) tpl->build(root);
   if (parent) root.SetParent(parent, true);
   --batchDepth_;
@@ -320,9 +308,7 @@ void World::RunPhase(FramePhase phase) {
     case FramePhase::Pumps:
       break;
     case FramePhase::Lifecycle:
-      for (int p : std::exchange(postedPause_, {})) BroadcastPause(p != 0);
-      for (int f : std::exchange(postedFocus_, {})) BroadcastFocus(f != 0);
-      if (std::exchange(postedQuit_, false)) DeliverQuitNow();
+      appEvents_.DeliverPosted(behaviours_, log_);
       break;
     case FramePhase::Time:
       ++time_.frameCount;
@@ -341,10 +327,11 @@ void World::RunPhase(FramePhase phase) {
       RunBehaviours();
       break;
     case FramePhase::Tasks:
-      RunTasks();
+      scheduler_.RunTasks(time_);
       break;
     case FramePhase::Calls:
-      RunCalls();
+      scheduler_.RunCalls(time_,
+                          [](const Behaviour& b) { return !b.destroyed_ && b.object_->activeInHierarchy_; });
       break;
     case FramePhase::Late:
       break;
@@ -469,9 +456,7 @@ void World::ApplyDestroys() {
       toFree.insert(toFree.end(), sub.begin(), sub.end());
     }
   }
-  // Killed tasks go before their owners do.
-  ReapKilledTasks();
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  scheduler_.DropCancelledCalls();
   std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_; });
   CompactFrameList();  // before the destroyed behaviours are freed
   std::erase_if(startQueue_, [](const Behaviour* b) { return b->destroyed_; });
@@ -500,33 +485,18 @@ TaskHandle World::StartTask(Behaviour* owner, Task task) {
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_ || !IsLive(*owner->object_)) {
     log_.Warning("A task cannot start on an inactive object: " +
                  (owner ? owner->object_->name : std::string("?")));
-    DestroyTask(h);
+    Scheduler::DestroyTask(h);
     return {};
   }
-  const uint64_t id = nextTaskId_++;
-  tasks_.push_back({h, owner, id, false});
-  if (AdvanceTask(h)) {
-    // Finished at once. The entry may have moved if the task started others: find it by id.
-    for (auto it = tasks_.rbegin(); it != tasks_.rend(); ++it)
-      if (it->id == id) {
-        it->kill = killPending_ = true;
-        break;
-      }
-  }
-  ReapKilledTasks();
-  return TaskHandle(this, id);
+  return TaskHandle(this, scheduler_.Start(owner, h, time_));
 }
 
 void World::StopTask(uint64_t id) {
-  for (auto& t : tasks_)
-    if (t.id == id) t.kill = killPending_ = true;
-  ReapKilledTasks();
+  scheduler_.Stop(id);
 }
 
 bool World::IsTaskRunning(uint64_t id) const {
-  for (const auto& t : tasks_)
-    if (t.id == id) return t.handle && !t.kill && !t.handle.done();
-  return false;
+  return scheduler_.IsRunning(id);
 }
 
 bool TaskHandle::Running() const {
@@ -537,226 +507,57 @@ void TaskHandle::Stop() {
   if (world_) world_->StopTask(id_);
 }
 
-void World::DestroyTask(Task::Handle h) {
-  if (!h) return;
-  if (auto child = h.promise().child) DestroyTask(child);
-  h.destroy();
-}
-
-// Destroys the frames of killed tasks, unless a task is running (it may be one of them) or this is
-// already under way (a scope guard of a killed task may stop others: the loop picks them up).
-void World::ReapKilledTasks() {
-  if (resuming_ > 0 || reaping_ || !killPending_) return;
-  reaping_ = true;
-  killPending_ = false;
-  for (bool again = true; again;) {
-    again = false;
-    for (size_t i = 0; i < tasks_.size(); ++i)
-      if (tasks_[i].kill && tasks_[i].handle) {
-        DestroyTask(std::exchange(tasks_[i].handle, {}));
-        again = true;
-      }
-  }
-  reaping_ = false;
-  std::erase_if(tasks_, [](const TaskEntry& t) { return !t.handle; });
-}
-
-void World::LogTaskError(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    log_.Error(std::string("A task failed: ") + e.what());
-  } catch (...) {
-    log_.Error("A task failed");
-  }
-}
-
-namespace {
-bool WaitOver(const WaitState& w, const Time& t) {
-  switch (w.kind) {
-    case WaitState::Kind::None:
-      return true;
-    case WaitState::Kind::Scaled:
-      return t.time >= w.target;
-    case WaitState::Kind::Real:
-      return t.realTime >= w.target;
-    case WaitState::Kind::Frame:
-      return t.frameCount > w.frame;
-    case WaitState::Kind::Until:
-      return t.frameCount > w.frame && (!w.until || w.until());
-  }
-  return true;
-}
-}  // namespace
-
-// Resumes the innermost awaited task whose wait is over. Returns true when h has finished.
-bool World::AdvanceTask(Task::Handle h) {
-  for (;;) {
-    if (h.done()) return true;
-    auto& pr = h.promise();
-    if (pr.child) {
-      if (!AdvanceTask(pr.child)) return false;
-      std::exception_ptr err = pr.child.promise().error;
-      pr.child.destroy();
-      pr.child = {};
-      if (err) {
-        // The awaiting task ends with the error; the outermost one reports it.
-        pr.error = err;
-        if (!pr.continuation) LogTaskError(err);
-        return true;
-      }
-    } else if (!WaitOver(pr.wait, time_)) {
-      return false;
-    }
-    pr.wait = {};
-    ++resuming_;
-    h.resume();
-    --resuming_;
-    if (h.done()) {
-      if (pr.error && !pr.continuation) LogTaskError(pr.error);
-      return true;
-    }
-    if (pr.child) continue;  // it awaits another task: start that one now
-    // Arm the wait relative to now.
-    switch (pr.wait.kind) {
-      case WaitState::Kind::Scaled:
-        pr.wait.target += time_.time;
-        break;
-      case WaitState::Kind::Real:
-        pr.wait.target += time_.realTime;
-        break;
-      default:
-        break;
-    }
-    pr.wait.frame = time_.frameCount;
-    return false;
-  }
-}
-
 void World::StopTasks(Behaviour* owner) {
-  for (auto& t : tasks_)
-    if (t.owner == owner) t.kill = killPending_ = true;
-  ReapKilledTasks();
-}
-
-void World::RunTasks() {
-  const size_t n = tasks_.size();
-  const Time& t = time_;
-  ++resuming_;  // the walk holds indices: nothing is reaped until it is over
-  for (size_t i = 0; i < n; ++i) {
-    TaskEntry& e = tasks_[i];
-    if (e.kill || !e.handle) continue;
-    // Most tasks sleep on scaled time: skip them without touching the coroutine machinery.
-    const WaitState& w = e.handle.promise().wait;
-    if (w.kind == WaitState::Kind::Scaled && !e.handle.promise().child && t.time < w.target) continue;
-    if (AdvanceTask(e.handle)) tasks_[i].kill = killPending_ = true;
-  }
-  --resuming_;
-  ReapKilledTasks();
+  scheduler_.StopOwner(owner);
 }
 
 void World::AddCall(Behaviour* owner, std::string name, float delay, float interval,
                     std::function<void()> fn) {
   if (!owner || owner->destroyed_ || !owner->object_->activeInHierarchy_) return;
-  calls_.push_back({owner, std::move(name), time_.time + delay, interval, std::move(fn), false});
+  scheduler_.AddCall(owner, std::move(name), time_.time + delay, interval, std::move(fn));
 }
 
 void World::CancelCalls(Behaviour* owner, std::string_view name, bool all) {
-  for (auto& c : calls_)
-    if (c.owner == owner && (all || c.name == name)) c.cancelled = true;
+  scheduler_.CancelCalls(owner, name, all);
 }
 
 bool World::IsCallPending(const Behaviour* owner, std::string_view name) const {
-  for (auto& c : calls_)
-    if (!c.cancelled && c.owner == owner && c.name == name) return true;
-  return false;
-}
-
-void World::RunCalls() {
-  const size_t n = calls_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (calls_[i].cancelled || time_.time < calls_[i].due) continue;
-    Behaviour* owner = calls_[i].owner;
-    if (owner->destroyed_ || !owner->object_->activeInHierarchy_) {
-      calls_[i].cancelled = true;
-      continue;
-    }
-    auto fn = calls_[i].fn;  // the call may add calls (the vector may move)
-    if (calls_[i].interval < 0.f)
-      calls_[i].cancelled = true;
-    else
-      calls_[i].due += calls_[i].interval > 0.f ? calls_[i].interval : 0.f;
-    if (calls_[i].interval >= 0.f && calls_[i].due < time_.time) calls_[i].due = time_.time;
-    Contain("A call", owner->object_->name, fn);
-  }
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+  return scheduler_.IsCallPending(owner, name);
 }
 
 // ---------------------------------------------------------------------------------------------
 // App events
 
 void World::PostPause(bool paused) {
-  postedPause_.push_back(paused ? 1 : 0);
+  appEvents_.PostPause(paused);
 }
 void World::PostFocus(bool focused) {
-  postedFocus_.push_back(focused ? 1 : 0);
+  appEvents_.PostFocus(focused);
 }
 void World::PostQuit() {
-  postedQuit_ = true;
+  appEvents_.PostQuit();
 }
-
-void World::BroadcastPause(bool p) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppPause", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppPause(p); });
-}
-
-void World::BroadcastFocus(bool f) {
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppFocus", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppFocus(f); });
-}
-
 void World::DeliverQuitNow() {
-  if (quitDelivered_) return;
-  quitDelivered_ = true;
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (behaviours_[i]->live_ && !behaviours_[i]->destroyed_)
-      Contain("OnAppQuit", behaviours_[i]->object_->name, [&] { behaviours_[i]->OnAppQuit(); });
+  appEvents_.DeliverQuit(behaviours_, log_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
 void World::RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build) {
-  std::erase_if(scenes_, [&](const SceneEntry& e) { return e.index == index; });
-  scenes_.push_back({index, std::move(name), std::move(build)});
-}
-
-const World::SceneEntry* World::SceneByIndex(int index) const {
-  for (auto& s : scenes_)
-    if (s.index == index) return &s;
-  return nullptr;
+  scenes_.Register(index, std::move(name), std::move(build));
 }
 
 int World::SceneIndexOf(std::string_view name) const {
-  for (auto& s : scenes_)
-    if (s.name == name) return s.index;
-  return -1;
+  return scenes_.IndexOf(name);
 }
 
 bool World::LoadScene(int index) {
-  const SceneEntry* entry = SceneByIndex(index);
-  if (!entry) {
+  if (!scenes_.Has(index)) {
     log_.Error("No scene with build index " + std::to_string(index));
     return false;
   }
-  pending_ = std::make_unique<PendingLoad>();
-  pending_->index = index;
-  entry->build(pending_->builder);
+  scenes_.Begin(index, false, nullptr, 0);
   if (!inFrame_) ApplySceneSwitch();
   return true;
 }
@@ -772,18 +573,12 @@ bool World::LoadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(int index) {
   auto op = std::make_shared<SceneLoad>();
-  const SceneEntry* entry = SceneByIndex(index);
-  if (!entry) {
+  if (!scenes_.Has(index)) {
     log_.Error("No scene with build index " + std::to_string(index));
     op->done = true;
     return op;
   }
-  pending_ = std::make_unique<PendingLoad>();
-  pending_->index = index;
-  pending_->async = true;
-  pending_->op = op;
-  pending_->sceneId = nextSceneId_++;
-  entry->build(pending_->builder);
+  scenes_.Begin(index, true, op, nextSceneId_++);
   return op;
 }
 
@@ -804,13 +599,12 @@ void World::UnloadCurrentScene() {
   ApplyDestroys();
 }
 
-void World::SwitchTo(PendingLoad& load) {
+void World::SwitchTo(SceneCatalogue::Load& load) {
   UnloadCurrentScene();
   ++activityVersion_;
   activeSceneId_ = load.sceneId;
-  const SceneEntry* entry = SceneByIndex(load.index);
   activeSceneIndex_ = load.index;
-  activeSceneName_ = entry ? entry->name : std::string();
+  activeSceneName_ = scenes_.NameOf(load.index);
   // Wake every object of the new scene in creation order, and objects its build kept alive (waking
   // is idempotent for objects already running).
   std::vector<SceneObject*> objs;
@@ -824,8 +618,8 @@ void World::SwitchTo(PendingLoad& load) {
 }
 
 void World::ApplySceneSwitch() {
-  if (!pending_) return;
-  PendingLoad& load = *pending_;
+  if (!scenes_.Pending()) return;
+  SceneCatalogue::Load& load = *scenes_.Pending();
   const auto& stages = load.builder.Stages();
   if (!load.async) {
     load.sceneId = nextSceneId_++;
@@ -834,7 +628,7 @@ void World::ApplySceneSwitch() {
     for (auto& st : stages) st(*this);
     buildingSceneId_ = -1;
     --batchDepth_;
-    auto keep = std::move(pending_);
+    auto keep = scenes_.TakePending();
     SwitchTo(*keep);
     return;
   }
@@ -848,7 +642,7 @@ void World::ApplySceneSwitch() {
     return;
   }
   load.op->progress = 0.9f;
-  auto keep = std::move(pending_);
+  auto keep = scenes_.TakePending();
   SwitchTo(*keep);
   keep->op->progress = 1.f;
   keep->op->done = true;

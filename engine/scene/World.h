@@ -27,7 +27,10 @@
 #include "app/Log.h"
 #include "app/Random.h"
 #include "input/Input.h"
+#include "scene/AppEvents.h"
+#include "scene/SceneCatalogue.h"
 #include "scene/SceneObject.h"
+#include "scene/Scheduler.h"
 #include "scene/Template.h"
 #include "time/Task.h"
 #include "time/Time.h"
@@ -39,16 +42,6 @@ class Store;
 struct Screen {
   int width = 540;
   int height = 960;
-};
-
-// Builds a scene in stages; an asynchronous load runs one stage per frame.
-class SceneBuilder {
- public:
-  void Stage(std::function<void(World&)> fn) { stages_.push_back(std::move(fn)); }
-  const std::vector<std::function<void(World&)>>& Stages() const { return stages_; }
-
- private:
-  std::vector<std::function<void(World&)>> stages_;
 };
 
 // The phases of a frame, in the order they run. Systems added to a phase run after its own work.
@@ -69,14 +62,6 @@ enum class FramePhase {
   EndOfFrame,   // rendering and snapshots, outside the frame
 };
 inline constexpr int kFramePhaseCount = static_cast<int>(FramePhase::EndOfFrame) + 1;
-
-class SceneLoad : public AsyncOperation {
- public:
-  bool IsDone() const override { return done; }
-  float Progress() const override { return progress; }
-  bool done = false;
-  float progress = 0.f;
-};
 
 class World {
  public:
@@ -138,9 +123,9 @@ class World {
   void PostFocus(bool focused);
   void PostQuit();  // the app-quit event: every behaviour's OnAppQuit, then the world stops
   void DeliverQuitNow();
-  void RequestQuit() { quitRequested_ = true; }  // the game asks the app to quit
-  bool QuitRequested() const { return quitRequested_; }
-  bool QuitDelivered() const { return quitDelivered_; }
+  void RequestQuit() { appEvents_.RequestQuit(); }  // the game asks the app to quit
+  bool QuitRequested() const { return appEvents_.QuitRequested(); }
+  bool QuitDelivered() const { return appEvents_.QuitDelivered(); }
 
   // Scenes by build index and name.
   void RegisterScene(int index, std::string name, std::function<void(SceneBuilder&)> build);
@@ -151,7 +136,7 @@ class World {
   const std::string& ActiveSceneName() const { return activeSceneName_; }
   int ActiveSceneIndex() const { return activeSceneIndex_; }
   int SceneIndexOf(std::string_view name) const;
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  int SceneCount() const { return scenes_.Count(); }
 
   // Services.
   Time& GetTime() { return time_; }
@@ -195,7 +180,7 @@ class World {
   void AddCall(Behaviour* owner, std::string name, float delay, float interval, std::function<void()> fn);
   void CancelCalls(Behaviour* owner, std::string_view name, bool all);
   bool IsCallPending(const Behaviour* owner, std::string_view name) const;
-  size_t TaskCount() const { return tasks_.size(); }
+  size_t TaskCount() const { return scheduler_.TaskCount(); }
   // Internal: used by scene objects.
   void OnBehaviourAttached(Behaviour& b);
   void OnActiveChanged(SceneObject& obj);
@@ -204,33 +189,6 @@ class World {
   void OnTagChanged(SceneObject& obj, const std::string& oldTag);
 
  private:
-  struct TaskEntry {
-    Task::Handle handle;
-    Behaviour* owner;
-    uint64_t id;
-    bool kill = false;
-  };
-  struct Call {
-    Behaviour* owner;
-    std::string name;
-    float due;
-    float interval;  // < 0: once
-    std::function<void()> fn;
-    bool cancelled = false;
-  };
-  struct SceneEntry {
-    int index;
-    std::string name;
-    std::function<void(SceneBuilder&)> build;
-  };
-  struct PendingLoad {
-    int index = -1;
-    bool async = false;
-    std::shared_ptr<SceneLoad> op;
-    SceneBuilder builder;
-    size_t nextStage = 0;
-    int sceneId = 0;
-  };
   struct TimedDestroy {
     uint64_t id;
     float due;
@@ -244,31 +202,21 @@ class World {
   void RunPhase(FramePhase phase);
   void RunFirstRuns();
   void RunBehaviours();
-  bool AdvanceTask(Task::Handle h);
-  void DestroyTask(Task::Handle h);
-  void ReapKilledTasks();
-  void LogTaskError(const std::exception_ptr& error);
   void LogFailure(const char* what, std::string_view who);
   // Runs one callback of game code; an exception is logged with `what` and goes no further.
   template <class Fn>
   void Contain(const char* what, std::string_view who, Fn&& fn);
-  void RunTasks();
-  void RunCalls();
   void ApplyDestroys();
-  void FreeObject(SceneObject* obj);
   void ApplySceneSwitch();
-  void SwitchTo(PendingLoad& load);
+  void SwitchTo(SceneCatalogue::Load& load);
   void UnloadCurrentScene();
-  void BroadcastPause(bool p);
-  void BroadcastFocus(bool f);
-  void BroadcastQuit();
-  const SceneEntry* SceneByIndex(int index) const;
   void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out);
 
   Time time_;
   Input input_;
   Random random_;
   Log log_;
+  Scheduler scheduler_{log_};  // tasks and calls
   Screen screen_;
   std::shared_ptr<Clock> clock_;
   std::shared_ptr<Store> store_;
@@ -309,12 +257,6 @@ class World {
   std::vector<Behaviour*> startQueue_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<TaskEntry> tasks_;
-  uint64_t nextTaskId_ = 1;
-  int resuming_ = 0;          // > 0 while a task runs: killed tasks wait until it is back
-  bool reaping_ = false;      // killed tasks are being destroyed (their guards may stop others)
-  bool killPending_ = false;  // some task is marked killed and not destroyed yet
-  std::vector<Call> calls_;
   bool behavioursDirty_ = false;
   uint64_t nextId_ = 1;
   uint64_t nextOrder_ = 1;
@@ -324,13 +266,8 @@ class World {
   int nextSceneId_ = 1;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
-  std::vector<SceneEntry> scenes_;
-  std::unique_ptr<PendingLoad> pending_;
-  std::vector<int> postedPause_;  // 1 paused, 0 resumed
-  std::vector<int> postedFocus_;
-  bool postedQuit_ = false;
-  bool quitRequested_ = false;
-  bool quitDelivered_ = false;
+  SceneCatalogue scenes_;  // the scenes and the load pending
+  AppEvents appEvents_;    // posted pause, focus and quit
   bool inFrame_ = false;
 
   friend class SceneObject;

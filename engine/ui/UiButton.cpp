@@ -32,15 +32,15 @@ void UiButton::OnFrame() {
   const float target = (pressAnimation && pressed_ && interactable) ? pressedScale : 1.f;
   if (factor_ == target) return;
   SceneObject& o = Object();
-  if (factor_ == 1.f) baseScale_ = o.localScale;  // leaving rest: the scale to come back to
+  if (factor_ == 1.f) baseScale_ = o.LocalScale();  // leaving rest: the scale to come back to
   const float span = std::abs(1.f - pressedScale);
   const float step = pressSeconds > 0.f ? span / pressSeconds * GetWorld().GetTime().unscaledDeltaTime : span;
   factor_ = factor_ < target ? std::min(factor_ + step, target) : std::max(factor_ - step, target);
-  o.localScale = factor_ == 1.f ? baseScale_ : baseScale_ * factor_;
+  o.SetLocalScale(factor_ == 1.f ? baseScale_ : baseScale_ * factor_);
 }
 
 void UiButton::RestoreScale() {
-  if (factor_ != 1.f) Object().localScale = baseScale_;
+  if (factor_ != 1.f) Object().SetLocalScale(baseScale_);
   factor_ = 1.f;
 }
 

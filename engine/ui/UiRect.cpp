@@ -80,7 +80,7 @@ UiLayout ComputeUiLayout(const SceneObject& obj) {
   l.local = rect->LayoutIn(l.local);
   // This object's scale acts about its pivot: p -> c + s (p - c), composed after the parent's map.
   const glm::vec2 c = l.local.Min() + rect->pivot * l.local.Size();
-  const glm::vec2 s{obj.localScale.x, obj.localScale.y};
+  const glm::vec2 s{obj.LocalScale().x, obj.LocalScale().y};
   l.offset += l.factor * (c * (glm::vec2(1.f) - s));
   l.factor *= s;
   return l;

@@ -12,7 +12,7 @@
 //    sizeDelta is the plain size and with stretched anchors it is the growth beyond the anchors;
 //  - pivot (0..1 of the object's own rectangle) is the point that sits at the anchors' reference
 //    point (anchorMin + (anchorMax - anchorMin) x pivot) plus anchoredPosition;
-//  - localScale (x, y) of the object scales it and its children about the pivot; rotation and z
+//  - the local scale (x, y) of the object scales it and its children about the pivot; rotation and z
 //    are ignored by layout.
 // An object between the canvas and a UiRect that has no UiRect of its own passes its parent's
 // rectangle through unchanged. A UI object under no canvas is laid out on the screen at scale 1.

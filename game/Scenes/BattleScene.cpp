@@ -155,12 +155,12 @@ eng::UiButton& ResultButton(eng::SceneObject& panel, const std::string& name, co
 // The arena: ally spot, enemy spot, ring; each spot's child 0 faces the other side.
 BattleFieldNew& BuildArena(eng::World& world, int layer, ChangeThemeNew* theme) {
   auto& arena = world.Create("BattleField");
-  arena.localPosition = kArenaPosition;
+  arena.SetLocalPosition(kArenaPosition);
   auto& allySpot = world.Create("AllyField", &arena);
-  allySpot.localPosition = {-kSpotDistance, 0.f, 0.f};
+  allySpot.SetLocalPosition({-kSpotDistance, 0.f, 0.f});
   world.Create("AllyOrientation", &allySpot).SetLocalEulerAngles({0.f, 90.f, 0.f});
   auto& enemySpot = world.Create("EnemyField", &arena);
-  enemySpot.localPosition = {kSpotDistance, 0.f, 0.f};
+  enemySpot.SetLocalPosition({kSpotDistance, 0.f, 0.f});
   world.Create("EnemyOrientation", &enemySpot).SetLocalEulerAngles({0.f, -90.f, 0.f});
   auto& ring = world.Create("Ring", &arena);
   auto& ringMesh = ring.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.35f, 0.55f, 0.85f, 1.f),
@@ -188,10 +188,10 @@ BattleFieldNew& BuildArena(eng::World& world, int layer, ChangeThemeNew* theme) 
 // The battle camera on a rig at the arena's centre, drawing the arena into the battle view.
 eng::SceneObject& BuildBattleCamera(eng::World& world, BattleFieldNew& bf, int layer) {
   auto& rig = world.Create("BattleCamRig");
-  rig.localPosition = kArenaPosition + glm::vec3(0.f, 1.f, 0.f);
+  rig.SetLocalPosition(kArenaPosition + glm::vec3(0.f, 1.f, 0.f));
   rig.SetEulerAngles({0.f, 180.f, 0.f});
   auto& camObj = world.Create("BattleCamera", &rig);
-  camObj.localPosition = {0.f, 1.2f, 13.5f};  // both fighters whole, clear of the gauge and the edges
+  camObj.SetLocalPosition({0.f, 1.2f, 13.5f});  // both fighters whole, clear of the gauge and the edges
   camObj.SetLocalEulerAngles({6.f, 180.f, 0.f});
   auto& cam = camObj.Add<eng::Camera>();
   cam.fieldOfView = kBattleFov;

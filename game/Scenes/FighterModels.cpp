@@ -21,7 +21,7 @@ const glm::vec4 kLeather{0.42f, 0.25f, 0.12f, 1.f};
 eng::SceneObject& Part(eng::SceneObject& root, const char* name, const char* mesh, glm::vec4 colour,
                        glm::vec3 size, glm::vec3 at, glm::vec3 euler = glm::vec3(0.f)) {
   auto& part = root.GetWorld().Create(name, &root);
-  part.localPosition = at;
+  part.SetLocalPosition(at);
   if (euler != glm::vec3(0.f)) part.SetLocalEulerAngles(euler);
   part.Add<eng::MeshRenderer>(mesh, colour, size);
   return part;
@@ -96,7 +96,7 @@ void Accessory(eng::SceneObject& root, std::string_view kind, const FighterLook&
 // rising from it. `hot` is the second, fiercer stage (bigger, white-blue core).
 eng::SceneObject& GloveFlame(eng::SceneObject& glove, const char* name, bool hot) {
   auto& obj = glove.GetWorld().Create(name, &glove);
-  obj.localPosition = {0.f, 0.1f, 0.f};
+  obj.SetLocalPosition({0.f, 0.1f, 0.f});
   auto& e = obj.Add<eng::ParticleEmitter>();
   e.burstCount = hot ? 10 : 6;
   e.rate = hot ? 60.f : 55.f;
@@ -132,7 +132,7 @@ void BuildBoxer(eng::SceneObject& root, const FighterLook& look) {
   const glm::vec4 gloves = ParseColour(look.gloveColour);
   const glm::vec4 trunks = ParseColour(look.trunksColour);
   const float size = std::isfinite(look.size) && look.size > 0.0 ? static_cast<float>(look.size) : 1.f;
-  root.localScale = glm::vec3(size);
+  root.SetLocalScale(glm::vec3(size));
 
   auto& body = Part(root, "Body", "capsule", skin, {0.56f, 0.62f, 0.38f}, {0.f, 0.78f, 0.f});  // 0
   // One soft ground shadow per fighter, cast from its body.

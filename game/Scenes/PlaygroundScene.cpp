@@ -67,7 +67,7 @@ int LayerOf(eng::World& world, const char* name) {
 
 eng::SceneObject& Marker(eng::SceneObject& fighter, const char* name, glm::vec4 colour) {
   auto& marker = fighter.GetWorld().Create(name, &fighter);
-  marker.localPosition = {0.f, 0.03f, 0.f};
+  marker.SetLocalPosition({0.f, 0.03f, 0.f});
   marker.Add<eng::MeshRenderer>("torus", colour, glm::vec3(1.5f, 0.12f, 1.5f));
   marker.SetActive(false);
   return marker;
@@ -190,7 +190,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
   auto& camObj = world.Create("Main Camera");
   camObj.tag = "MainCamera";
   const float pitch = glm::radians(kCameraPitch);
-  camObj.localPosition = kCameraDistance * glm::vec3(0.f, std::sin(pitch), -std::cos(pitch));
+  camObj.SetLocalPosition(kCameraDistance * glm::vec3(0.f, std::sin(pitch), -std::cos(pitch)));
   camObj.SetEulerAngles({kCameraPitch, 0.f, 0.f});
   auto& camera = camObj.Add<eng::Camera>();
   camera.fieldOfView = kCameraFov;
@@ -209,7 +209,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
     auto& platform = world.Create("Platform" + std::to_string(slot), &field);
     platform.tag = "Platform";
     platform.layer = platformLayer;
-    platform.localPosition = SlotPosition(slot);
+    platform.SetLocalPosition(SlotPosition(slot));
     platform.Add<PlatformNew>(slot);
     const glm::vec3 centre{0.f, -kPlatformSize.y * 0.5f, 0.f};  // its top face at the slot position
     platform.Add<eng::BoxCollider>(kPlatformSize, centre);
@@ -219,7 +219,7 @@ void BuildPlayground(eng::World& world, SceneRefs& refs) {
     refs.platforms[slot] = &platform;
 
     auto& spawn = world.Create("SpawnPosition" + std::to_string(slot), &spawnRoot);
-    spawn.localPosition = SlotPosition(slot);
+    spawn.SetLocalPosition(SlotPosition(slot));
     refs.spawnPositions[slot] = &spawn;
   }
 

@@ -139,7 +139,7 @@ void BuildShowroom(eng::World& world, CollectionScreenNew& screen) {
   const int layer = eng::Layers::Of(world).IndexOf("CanvasCam");
   screen.standLayer = layer < 0 ? 0 : layer;
   auto& stand = world.Create("ShowroomStand");
-  stand.localPosition = kShowroomPlace;
+  stand.SetLocalPosition(kShowroomPlace);
   stand.layer = screen.standLayer;
   stand.Add<eng::MeshRenderer>("cylinder", glm::vec4(0.35f, 0.32f, 0.45f, 1.f), glm::vec3(1.6f, 0.16f, 1.6f))
       .offset = {0.f, -0.08f, 0.f};
@@ -149,7 +149,7 @@ void BuildShowroom(eng::World& world, CollectionScreenNew& screen) {
   screen.modelHolder = &holder;
 
   auto& camObj = world.Create("ShowroomCamera");
-  camObj.localPosition = kShowroomPlace + glm::vec3(0.f, 1.25f, 3.6f);
+  camObj.SetLocalPosition(kShowroomPlace + glm::vec3(0.f, 1.25f, 3.6f));
   camObj.SetEulerAngles({8.f, 180.f, 0.f});  // back towards the stand, a little from above
   auto& camera = camObj.Add<eng::Camera>();
   camera.fieldOfView = 40.f;

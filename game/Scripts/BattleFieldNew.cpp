@@ -38,7 +38,7 @@ eng::TemplateRef PlaceholderModel() {
   static const eng::TemplateRef tpl = eng::MakeTemplate("FighterPlaceholder", [](eng::SceneObject& root) {
     auto& w = root.GetWorld();
     for (const char* n : {"Body", "Head", "Gloves", "HitPoint"}) w.Create(n, &root);
-    root.Child(3)->localPosition = {0.f, 1.2f, 0.f};
+    root.Child(3)->SetLocalPosition({0.f, 1.2f, 0.f});
     root.Add<eng::Animator>();
   });
   return tpl;

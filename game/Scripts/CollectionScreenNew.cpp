@@ -51,8 +51,8 @@ eng::SceneObject* CollectionScreenNew::ShowOnStand(eng::SceneObject& holder, con
   eng::SceneObject& model = world.Instantiate(modelTemplate(ally), &holder);
   // Every level stands as tall on the stand: the holder undoes the model's growth with the level.
   const float size = ally.look.size > 0 ? static_cast<float>(ally.look.size) : 1.f;
-  holder.localScale = glm::vec3(1.f / size);
-  model.localPosition = glm::vec3(0.f);
+  holder.SetLocalScale(glm::vec3(1.f / size));
+  model.SetLocalPosition(glm::vec3(0.f));
   SetLayerInTree(model, layer);
   return &model;
 }

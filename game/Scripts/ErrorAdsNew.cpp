@@ -42,7 +42,7 @@ void ErrorAdsNew::OnNotify(GameActionNew action) {
     return;
   }
   eng::SceneObject& copy = GetWorld().Instantiate(notice, self.Child(0));
-  copy.localScale = glm::vec3(1.f);
+  copy.SetLocalScale(glm::vec3(1.f));
   ++shown_;
   GetWorld().Destroy(&copy, kSeconds);
 }

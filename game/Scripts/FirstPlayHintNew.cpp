@@ -125,7 +125,7 @@ void FirstPlayHintNew::Place(glm::vec2 canvasPoint, float press) {
     r->anchoredPosition = canvasPoint;
   }
   const float s = 1.f - 0.12f * press;  // pressed: a little smaller
-  hand->localScale = {s, s, 1.f};
+  hand->SetLocalScale({s, s, 1.f});
   // The caption stays on screen: over a fighter at an edge it slides inwards from under the hand.
   if (!label || !canvas) return;
   if (auto* r = label->Object().Get<eng::UiRect>()) {

@@ -257,9 +257,6 @@ void MonsterNew::Hold(const eng::Ray& ray) {
   glm::vec3 follow{0.f};
   bool follows = false;
   {
-    // Nothing moves until the fighter follows the finger below: the two casts and the field's
-    // bounds share one sweep, so each transform is checked once a frame, not once a cast.
-    const eng::SceneObject::TransformsHeld held;
     eng::RaycastHit h;
     // The drop target is what the player sees under the finger: another fighter's model or level
     // number stands for its own platform, even where the ray goes on to a platform behind it.
@@ -310,14 +307,11 @@ bool MonsterNew::FieldBounds(glm::vec3& p) const {
   FieldRect& f = fieldRect_;
   size_t n = 0;
   bool same = true;
-  {
-    const eng::SceneObject::TransformsHeld held;
-    GetWorld().ForEachWithTag("Platform", [&](eng::SceneObject& obj) {
-      const uint64_t version = obj.WorldVersion();
-      same = same && n < f.seen.size() && f.seen[n].first == &obj && f.seen[n].second == version;
-      ++n;
-    });
-  }
+  GetWorld().ForEachWithTag("Platform", [&](eng::SceneObject& obj) {
+    const uint64_t version = obj.WorldVersion();
+    same = same && n < f.seen.size() && f.seen[n].first == &obj && f.seen[n].second == version;
+    ++n;
+  });
   if (!same || n != f.seen.size()) {
     f.seen.clear();
     f.lo = glm::vec2{std::numeric_limits<float>::max()};

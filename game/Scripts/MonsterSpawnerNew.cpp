@@ -106,7 +106,7 @@ void MonsterSpawnerNew::FirstPlay() {
       continue;
     if (eng::SceneObject* fighter = PlaceFighter(platform->index)) {
       fighter->SetParent(obj, true);
-      fighter->localPosition = glm::vec3(0.f);
+      fighter->SetLocalPosition(glm::vec3(0.f));
     }
   }
 }

@@ -189,12 +189,12 @@ void SpeedBagNew::Show() {
     if (ring->ActiveSelf() != on) ring->SetActive(on);
     const float phase = std::fmod(std::max(time_, 0.f), kBeatSeconds) / kBeatSeconds;  // 0 at a beat
     const float s = 1.f + 1.4f * (1.f - phase);
-    ring->localScale = {s, s, 1.f};
+    ring->SetLocalScale({s, s, 1.f});
   }
   // The bag pops out on a hit and settles back.
   if (bag) {
     const float pop = popTime_ < 0.15f ? 1.f + 0.25f * (1.f - popTime_ / 0.15f) : 1.f;
-    bag->localScale = {pop, pop, 1.f};
+    bag->SetLocalScale({pop, pop, 1.f});
   }
   if (feedbackText) feedbackText->colour.a = feedbackTime_ < 0.6f || phase_ != Phase::Playing ? 1.f : 0.f;
 }

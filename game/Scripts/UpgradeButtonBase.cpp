@@ -162,7 +162,7 @@ void UpgradeButtonBase::TakeStep(GameValuesNew& values) {
   const glm::vec3 base{1.f};
   eng::InstallTweens(world)
       .Value(
-          kPopScale, 1.f, kPopSeconds, [&obj, base](float s) { obj.localScale = base * s; }, &obj)
+          kPopScale, 1.f, kPopSeconds, [&obj, base](float s) { obj.SetLocalScale(base * s); }, &obj)
       .SetEase(eng::Ease::OutBack)
       .SetUnscaled();
   Refresh();

@@ -69,11 +69,11 @@ class Spin : public eng::Behaviour {
 // A boxer of primitives standing on a platform, as the game's scenes build them.
 void Boxer(eng::World& w, glm::vec3 at, glm::vec4 skin, glm::vec4 gloves) {
   auto& root = w.Create("Boxer");
-  root.localPosition = at;
+  root.SetLocalPosition(at);
   root.SetEulerAngles({0.f, 180.f, 0.f});  // models face +z; turn to the camera
   auto part = [&](const char* mesh, glm::vec4 c, glm::vec3 size, glm::vec3 pos) -> eng::MeshRenderer& {
     auto& o = w.Create(mesh, &root);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     return o.Add<eng::MeshRenderer>(mesh, c, size);
   };
   part("capsule", skin, {0.56f, 0.62f, 0.38f}, {0.f, 0.78f, 0.f}).castShadow = true;
@@ -87,7 +87,7 @@ void BuildScene(eng::World& w) {
   game::RegisterSpriteCatalogue(w);  // the coin
   auto& camObj = w.Create("Main Camera");
   camObj.tag = "MainCamera";
-  camObj.localPosition = {0.f, 6.5f, -7.f};
+  camObj.SetLocalPosition({0.f, 6.5f, -7.f});
   camObj.SetEulerAngles({40.f, 0.f, 0.f});
   auto& cam = camObj.Add<eng::Camera>();
   cam.clearColour = {0.55f, 0.75f, 0.95f, 1.f};
@@ -95,21 +95,21 @@ void BuildScene(eng::World& w) {
   for (int i = 0; i < 3; ++i) {
     const float x = -1.9f + 1.9f * static_cast<float>(i);
     auto& platform = w.Create("Platform");
-    platform.localPosition = {x, -0.15f, 0.f};
+    platform.SetLocalPosition({x, -0.15f, 0.f});
     platform.Add<eng::MeshRenderer>("roundedBox", glm::vec4(0.36f, 0.42f, 0.55f, 1.f),
                                     glm::vec3(1.8f, 0.3f, 1.8f));
     Boxer(w, {x, 0.f, 0.f}, {0.96f, 0.78f, 0.62f, 1.f},
           {0.9f - 0.3f * static_cast<float>(i), 0.2f, 0.2f, 1.f});
   }
   auto& spinner = w.Create("Spinner");
-  spinner.localPosition = {0.f, 2.4f, 0.f};
+  spinner.SetLocalPosition({0.f, 2.4f, 0.f});
   spinner.Add<eng::MeshRenderer>("box", glm::vec4(1.f, 0.8f, 0.2f, 1.f), glm::vec3(0.6f));
   spinner.Add<Spin>();
   auto& label = w.Create("PopUp");
-  label.localPosition = {1.9f, 2.1f, 0.f};
+  label.SetLocalPosition({1.9f, 2.1f, 0.f});
   label.Add<eng::WorldText>("+25");
   auto& sparks = w.Create("Sparks");
-  sparks.localPosition = {-1.9f, 1.8f, 0.f};
+  sparks.SetLocalPosition({-1.9f, 1.8f, 0.f});
   auto& e = sparks.Add<eng::ParticleEmitter>();
   e.burstCount = 24;
   e.spread = 180.f;

@@ -164,6 +164,16 @@ TEST_F(SpeedBagRound, ScoresTapsInRhythmAndPaysOnceAtTheEnd) {
   EXPECT_EQ(world->Find("MiniGamePanel"), nullptr);
 }
 
+// A long run of hits: the bonus comes on every tenth hit in a row, not on the hits after one.
+TEST_F(SpeedBagRound, StreakBonusOnlyOnEveryTenthHitOfAlongRun) {
+  for (int beat = 1; beat <= 25; ++beat) {
+    RunTo(static_cast<float>(beat) * SpeedBagNew::kBeatSeconds - 1.f / 128.f);
+    TapBag();
+    ASSERT_EQ(game->Streak(), beat);
+    EXPECT_EQ(game->Score(), 3 * beat + (beat / 10) * SpeedBagNew::kStreakBonus) << "after hit " << beat;
+  }
+}
+
 // The X mid-round asks first and the round waits; leaving pays the score so far and uses the round,
 // so a bad round is no free retry. The back key asks too, and answers the question with PLAY ON.
 TEST_F(SpeedBagRound, LeavingMidRoundAsksFirstThenPaysTheScoreAndUsesTheRound) {

@@ -32,7 +32,7 @@ TEST_F(PlaygroundSpawner, FirstPlayPutsThreeFightersOnSlotsFourSevenNine) {
   expected[4] = expected[7] = expected[9] = 1;
   EXPECT_EQ(Field(), expected);
   EXPECT_EQ(Spawner().occupiedPositions, (std::vector<int>{4, 7, 9}));
-  for (int slot : {4, 7, 9}) EXPECT_EQ(FighterOn(slot)->Object().localPosition, glm::vec3(0.f));
+  for (int slot : {4, 7, 9}) EXPECT_EQ(FighterOn(slot)->Object().LocalPosition(), glm::vec3(0.f));
   EXPECT_EQ(world->FindAnyState("vfx_Spawn"), nullptr);  // no spawn effect on first play
 }
 

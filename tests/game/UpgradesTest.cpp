@@ -55,9 +55,9 @@ TEST_F(Upgrades, BuyingSpendsThePriceRaisesTheLevelAndRepricesWithSoundAndEffect
     EXPECT_EQ(up.audioSource->clip, eng::AudioClips::Load(*world, "Audio/LevelUp"));
     eng::SceneObject& label = up.levelText->Object();
     Step(1);
-    EXPECT_GT(label.localScale.x, 1.f);  // the level pops
+    EXPECT_GT(label.LocalScale().x, 1.f);  // the level pops
     RunFor(0.5f);
-    EXPECT_FLOAT_EQ(label.localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(label.LocalScale().x, 1.f);
     // What the button shows after the step.
     EXPECT_EQ(up.levelText->text, "Lv " + std::to_string(level + 1));
     EXPECT_EQ(up.priceText->text, GameValuesNew::FormatNumber(c.secondPrice));

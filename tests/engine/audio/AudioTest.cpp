@@ -192,3 +192,26 @@ TEST_F(AudioDefaults, OutputIsHeadlessWhenNoBackendSetOne) {
 }
 
 }  // namespace
+
+// A long session's effects: the voice table keeps the newest voices only, and music playing
+// since the start keeps playing until the effects after it push it out, never stopped by them.
+TEST(HeadlessAudioVoices, TheTableKeepsTheNewestAndStaysBounded) {
+  eng::HeadlessAudioOutput out;
+  const eng::AudioClip music("Audio/Music", 10.f, true);
+  const eng::AudioClip hit("Audio/Hit", 0.1f, true);
+  const auto bgm = out.Play(music, 1.f, true, true);
+  eng::AudioOutput::Voice first = 0, last = 0;
+  for (size_t i = 0; i < eng::HeadlessAudioOutput::kMaxRecords / 2; ++i)
+    last = out.Play(hit, 1.f, false, false);
+  EXPECT_EQ(out.VoiceState(bgm), State::Playing);
+  for (size_t i = 0; i < eng::HeadlessAudioOutput::kMaxRecords; ++i) {
+    last = out.Play(hit, 1.f, false, false);
+    if (!first) first = last;
+  }
+  EXPECT_EQ(out.VoiceState(bgm), State::Stopped);  // the oldest went first
+  EXPECT_EQ(out.VoiceState(first), State::Playing);
+  EXPECT_EQ(out.VoiceState(last), State::Playing);
+  EXPECT_EQ(out.Plays().size(), eng::HeadlessAudioOutput::kMaxRecords);
+  const auto next = out.Play(music, 1.f, true, true);  // music after its voice was dropped
+  EXPECT_EQ(out.VoiceState(next), State::Playing);
+}

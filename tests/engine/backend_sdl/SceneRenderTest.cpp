@@ -94,7 +94,7 @@ class SceneRenderTest : public test::WorldFixture {
   // A camera at `at` looking along +z (or straight down), clearing to kSky.
   Camera& MakeCamera(glm::vec3 at, bool down = false, const char* name = "Camera") {
     auto& obj = world->Create(name);
-    obj.localPosition = at;
+    obj.SetLocalPosition(at);
     if (down) obj.SetEulerAngles({90.f, 0.f, 0.f});
     auto& cam = obj.Add<Camera>();
     cam.clearColour = kSky;
@@ -104,7 +104,7 @@ class SceneRenderTest : public test::WorldFixture {
   MeshRenderer& MakeMesh(const char* key, glm::vec3 at, glm::vec4 colour, glm::vec3 size = glm::vec3(1.f),
                          int layer = 0) {
     auto& obj = world->Create(key);
-    obj.localPosition = at;
+    obj.SetLocalPosition(at);
     obj.layer = layer;
     return obj.Add<MeshRenderer>(key, colour, size);
   }
@@ -418,7 +418,7 @@ TEST_F(SceneRenderTest, ButtonsTakeTheirTint) {
 TEST_F(SceneRenderTest, WorldTextIsDrawnAtItsObjectsPictureOnlyInFrontAndVisible) {
   MakeCamera({0.f, 0.f, -5.f});
   auto& obj = world->Create("PopUp");
-  obj.localPosition = {1.f, 0.f, 0.f};
+  obj.SetLocalPosition({1.f, 0.f, 0.f});
   auto& text = obj.Add<WorldText>("888");
   text.colour = glm::vec4(1.f);
   text.outlineWidth = 0.f;
@@ -436,7 +436,7 @@ TEST_F(SceneRenderTest, WorldTextIsDrawnAtItsObjectsPictureOnlyInFrontAndVisible
   text.alpha = 0.f;
   EXPECT_EQ(around(Render(), px), 0);
   text.alpha = 1.f;
-  obj.localPosition = {1.f, 0.f, -10.f};  // behind the camera
+  obj.SetLocalPosition({1.f, 0.f, -10.f});  // behind the camera
   EXPECT_EQ(around(Render(), px), 0);
   EXPECT_EQ(scene_->Stats().worldTexts, 0);
 }

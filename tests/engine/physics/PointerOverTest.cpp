@@ -45,7 +45,7 @@ class PointerOver : public WorldFixture {
     eng::InstallPhysics(*world);  // once is enough; twice changes nothing
     camObj = &world->Create("Main Camera");
     camObj->tag = "MainCamera";
-    camObj->localPosition = {0.f, 0.f, -10.f};
+    camObj->SetLocalPosition({0.f, 0.f, -10.f});
     camObj->Add<eng::Camera>();
   }
   void TearDown() override {
@@ -54,7 +54,7 @@ class PointerOver : public WorldFixture {
   }
   eng::SceneObject& Target(const char* name, glm::vec3 pos) {
     auto& o = world->Create(name);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     o.Add<eng::BoxCollider>(glm::vec3(1.f));
     o.Add<Hover>();
     return o;
@@ -110,7 +110,8 @@ TEST_F(PointerOver, APressHoldsTheHoverUntilTheRelease) {
 
   in.FeedMove(PixelOf(b));
   Step();
-  a.localPosition.x = -4.f;  // carried away under a finger that is elsewhere
+  a.SetLocalPosition(
+      {-4.f, a.LocalPosition().y, a.LocalPosition().z});  // carried away under a finger that is elsewhere
   Step();
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(eng::Physics::Of(*world).PointerOver(), &a);
@@ -193,7 +194,7 @@ TEST_F(PointerOver, WithoutListenersOnlyAPressCasts) {
 
   // A listener added brings the cast back on every frame; disabled or destroyed, it stops counting.
   auto& b = world->Create("b");
-  b.localPosition = {3.f, 0.f, 0.f};
+  b.SetLocalPosition({3.f, 0.f, 0.f});
   b.Add<eng::BoxCollider>(glm::vec3(1.f));
   auto& hover = b.Add<DerivedHover>();
   EXPECT_EQ(world->PointerListeners(), 1u);
@@ -260,7 +261,7 @@ TEST_F(PointerOver, SurvivesSceneLoads) {
     b.Stage([](eng::World& w) {
       auto& cam = w.Create("Main Camera");
       cam.tag = "MainCamera";
-      cam.localPosition = {0.f, 0.f, -10.f};
+      cam.SetLocalPosition({0.f, 0.f, -10.f});
       cam.Add<eng::Camera>();
       auto& o = w.Create("z");
       o.Add<eng::BoxCollider>(glm::vec3(1.f));
@@ -284,16 +285,17 @@ TEST_F(PointerOver, AStillPointerFollowsCollidersThatMove) {
   auto& parent = world->Create("parent");
   auto& b = Target("b", {0.f, 0.f, 0.f});
   b.SetParent(&parent, false);
-  parent.localPosition = {4.f, 0.f, 0.f};
+  parent.SetLocalPosition({4.f, 0.f, 0.f});
   world->GetInput().FeedMove(PixelOf(a));
   Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"a:enter"}));
 
-  a.localPosition.x = -4.f;  // moves away under the pointer
+  a.SetLocalPosition({-4.f, a.LocalPosition().y, a.LocalPosition().z});  // moves away under the pointer
   Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"a:exit"}));
 
-  parent.localPosition.x = 0.f;  // a parent carries its child under the pointer
+  parent.SetLocalPosition({0.f, parent.LocalPosition().y,
+                           parent.LocalPosition().z});  // a parent carries its child under the pointer
   Step();
   EXPECT_EQ(Take(), (std::vector<std::string>{"b:enter"}));
 

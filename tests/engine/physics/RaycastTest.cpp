@@ -18,7 +18,7 @@ class RaycastTest : public WorldFixture {
 
   eng::SceneObject& Box(const char* name, glm::vec3 pos, glm::vec3 size = glm::vec3(2.f), int layer = 0) {
     auto& o = world->Create(name);
-    o.localPosition = pos;
+    o.SetLocalPosition(pos);
     o.layer = layer;
     o.Add<eng::BoxCollider>(size);
     return o;
@@ -109,7 +109,7 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
       {"scaled parent scales the box",
        [](RaycastTest& t, eng::World& w) {
          auto& parent = w.Create("parent");
-         parent.localScale = glm::vec3(3.f);
+         parent.SetLocalScale(glm::vec3(3.f));
          auto& child = t.Box("child", {});
          child.SetParent(&parent, false);  // a 6-unit box
        },
@@ -117,7 +117,7 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
       {"sphere scaled by its largest axis",
        [](RaycastTest&, eng::World& w) {
          auto& s = w.Create("ball");
-         s.localScale = {1.f, 4.f, 1.f};
+         s.SetLocalScale({1.f, 4.f, 1.f});
          s.Add<eng::SphereCollider>(0.5f);  // radius 2
        },
        Forward(0.f, 1.9f), eng::kAllLayers, "ball"},
@@ -138,6 +138,33 @@ TEST_F(RaycastTest, WhichColliderTheRayHits) {
     } else {
       EXPECT_EQ(hit, nullptr) << hit->name;
     }
+  }
+}
+
+// Rays parallel to a slab of a box (here its x faces, the box 2 wide): a ray on the face or just
+// inside hits, one just outside misses even where the box's kept world bounds (a little larger)
+// still hold it. A turned box is tested in its own axes.
+TEST_F(RaycastTest, RaysParallelToASlabHitOnlyWithinIt) {
+  struct Edge {
+    const char* name;
+    float x;
+    float turn;  // the box's yaw in degrees
+    bool hits;
+  };
+  const Edge edges[] = {
+      {"on the face", 1.f, 0.f, true},
+      {"just inside", 0.999f, 0.f, true},
+      {"just outside", 1.003f, 0.f, false},
+      {"just outside, other face", -1.003f, 0.f, false},
+      {"turned half round, on the face", 1.f, 180.f, true},
+      {"turned half round, outside", 1.004f, 180.f, false},
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    world = MakeWorld();
+    Box("box", {}).SetEulerAngles({0.f, e.turn, 0.f});
+    EXPECT_EQ(Hit(Forward(e.x)) != nullptr, e.hits);
+    EXPECT_EQ(Hit({{e.x, 0.f, 10.f}, {0.f, 0.f, -1.f}}) != nullptr, e.hits);  // from the other side
   }
 }
 
@@ -187,8 +214,8 @@ TEST_F(RaycastTest, BadRaysHitNothingAndLogOnce) {
 // no quick rejection of far boxes may take a true hit away.
 TEST_F(RaycastTest, GrazingRaysAtTheCornersOfAStretchedTurnedBoxStillHit) {
   auto& parent = world->Create("parent");
-  parent.localScale = {3.f, 2.5f, 0.4f};
-  parent.localRotation = eng::QuatFromEuler({10.f, 35.f, -20.f});
+  parent.SetLocalScale({3.f, 2.5f, 0.4f});
+  parent.SetLocalRotation(eng::QuatFromEuler({10.f, 35.f, -20.f}));
   auto& box = Box("box", {4.f, -2.f, 1.f}, {2.f, 0.5f, 7.f});
   box.SetParent(&parent, false);
   auto& collider = *box.Get<eng::BoxCollider>();
@@ -223,10 +250,10 @@ TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
       {"reach short of it", [] {}, 8.5f, false},
       {"moved aside",
        [&] {
-         box.localPosition = {5.f, 0.f, 0.f};
+         box.SetLocalPosition({5.f, 0.f, 0.f});
        },
        100.f, false},
-      {"moved back", [&] { box.localPosition = {}; }, 100.f, true},
+      {"moved back", [&] { box.SetLocalPosition({}); }, 100.f, true},
       {"centre aside",
        [&] {
          collider.centre = {0.f, 5.f, 0.f};
@@ -251,7 +278,7 @@ TEST_F(RaycastTest, TheSameRayAgainSeesTheBoxAsItIsNow) {
 }
 
 TEST_F(RaycastTest, FlattenedBoxHitsNothing) {
-  Box("flat", {}).localScale = {1.f, 0.f, 1.f};
+  Box("flat", {}).SetLocalScale({1.f, 0.f, 1.f});
   EXPECT_EQ(Hit(Forward()), nullptr);
 }
 

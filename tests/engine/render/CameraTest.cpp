@@ -26,7 +26,7 @@ class CameraTest : public WorldFixture {
   void SetUp() override {
     world->GetScreen() = {540, 960};
     camObj.tag = "MainCamera";
-    camObj.localPosition = {1.f, 6.f, -9.f};
+    camObj.SetLocalPosition({1.f, 6.f, -9.f});
     camObj.SetEulerAngles({35.f, 20.f, 5.f});
   }
 };
@@ -151,8 +151,8 @@ TEST_F(RenderTest, LayersHaveDefaultsAndMasksByName) {
 
 TEST_F(RenderTest, MeshRendererAppliesSizeThenOffsetThenObject) {
   auto& obj = world->Create("m");
-  obj.localPosition = {10.f, 0.f, 0.f};
-  obj.localScale = glm::vec3(2.f);
+  obj.SetLocalPosition({10.f, 0.f, 0.f});
+  obj.SetLocalScale(glm::vec3(2.f));
   auto& mr = obj.Add<eng::MeshRenderer>("sphere", glm::vec4(1.f), glm::vec3(0.5f, 1.f, 1.f));
   mr.offset = {0.f, 1.f, 0.f};
   const glm::vec3 corner = glm::vec3(mr.Matrix() * glm::vec4(1.f, 1.f, 1.f, 1.f));

@@ -30,7 +30,7 @@ class ParticleTest : public WorldFixture {
 };
 
 TEST_F(ParticleTest, BurstRisesFadesAndDiesThenTheObjectGoes) {
-  fx.localPosition = {3.f, 0.f, 0.f};
+  fx.SetLocalPosition({3.f, 0.f, 0.f});
   emitter.destroyWhenDone = true;
   Step();
   ASSERT_EQ(emitter.Particles().size(), 20u);

@@ -242,26 +242,26 @@ TEST_F(Lifecycle, TemplateStartsBehavioursOnlyWhenWholeTreeIsBuilt) {
     root.GetWorld().Create("marker1", &root);
   });
   auto& parent = world->Create("platform");
-  parent.localPosition = {1, 0, 0};
+  parent.SetLocalPosition({1, 0, 0});
   auto& inst = world->Instantiate(tpl, {1, 2, 3}, glm::quat(1, 0, 0, 0), &parent);
   EXPECT_EQ(inst.Get<Needy>()->childrenSeen, 2);
   EXPECT_EQ(inst.Parent(), &parent);
   EXPECT_NEAR(inst.Position().y, 2.f, 1e-6f);
-  EXPECT_NEAR(inst.localPosition.x, 0.f, 1e-6f);
+  EXPECT_NEAR(inst.LocalPosition().x, 0.f, 1e-6f);
 }
 
 TEST_F(Lifecycle, ParentingKeepsOrResetsWorldPosition) {
   auto& p = world->Create("p");
-  p.localPosition = {10, 0, 0};
+  p.SetLocalPosition({10, 0, 0});
   p.SetEulerAngles({0, 90, 0});
-  p.localScale = glm::vec3(2.f);
+  p.SetLocalScale(glm::vec3(2.f));
   auto& c = world->Create("c");
-  c.localPosition = {1, 1, 1};
+  c.SetLocalPosition({1, 1, 1});
   c.SetParent(&p, true);
   EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 1, 1)), 0.f, 1e-5f);
   c.SetParent(nullptr, true);
   c.SetParent(&p, false);
-  EXPECT_NEAR(glm::distance(c.localPosition, glm::vec3(1, 1, 1)), 0.f, 1e-5f);
+  EXPECT_NEAR(glm::distance(c.LocalPosition(), glm::vec3(1, 1, 1)), 0.f, 1e-5f);
   const glm::vec3 e = eng::EulerFromQuat(eng::QuatFromEuler({30, 45, 60}));
   EXPECT_NEAR(e.x, 30, 1e-3);
   EXPECT_NEAR(e.y, 45, 1e-3);

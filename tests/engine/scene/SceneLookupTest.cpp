@@ -2,7 +2,9 @@
 // type. Each kept answer must follow every change that can make it stale.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "support/WorldFixture.h"
 
@@ -40,7 +42,7 @@ TEST_F(SceneLookup, WorldMatrixFollowsEveryChangeOfItsChain) {
   auto& root = world->Create("root");
   auto& mid = world->Create("mid", &root);
   auto& leaf = world->Create("leaf", &mid);
-  leaf.localPosition = {1.f, 0.f, 0.f};
+  leaf.SetLocalPosition({1.f, 0.f, 0.f});
   auto expected = [&] {
     glm::mat4 m(1.f);
     for (const eng::SceneObject* o : {&root, &mid, &leaf}) m = m * o->LocalMatrix();
@@ -50,40 +52,71 @@ TEST_F(SceneLookup, WorldMatrixFollowsEveryChangeOfItsChain) {
   const uint64_t v0 = leaf.WorldVersion();
   EXPECT_EQ(leaf.WorldVersion(), v0);  // nothing changed
 
-  root.localPosition = {0.f, 2.f, 0.f};
+  root.SetLocalPosition({0.f, 2.f, 0.f});
   EXPECT_EQ(leaf.WorldMatrix(), expected());
-  mid.localRotation = eng::QuatFromEuler({0.f, 90.f, 0.f});
+  mid.SetLocalRotation(eng::QuatFromEuler({0.f, 90.f, 0.f}));
   EXPECT_EQ(leaf.WorldMatrix(), expected());
-  mid.localScale = {2.f, 2.f, 2.f};
+  mid.SetLocalScale({2.f, 2.f, 2.f});
   EXPECT_EQ(leaf.WorldMatrix(), expected());
   EXPECT_NE(leaf.WorldVersion(), v0);
 
   auto& other = world->Create("other");
-  other.localPosition = {0.f, 0.f, 5.f};
+  other.SetLocalPosition({0.f, 0.f, 5.f});
   leaf.SetParent(&other, false);
   EXPECT_EQ(leaf.WorldMatrix(), other.LocalMatrix() * leaf.LocalMatrix());
 }
 
-TEST_F(SceneLookup, HeldTransformsAreCheckedOncePerSweepAndFreshAfterIt) {
+// A move marks the moved object and everything under it, and nothing else: siblings, parents and
+// other trees keep their versions, and a write of the value already there moves nothing.
+TEST_F(SceneLookup, AMoveChangesTheVersionsOfItsSubtreeOnly) {
   auto& root = world->Create("root");
   auto& a = world->Create("a", &root);
+  auto& a1 = world->Create("a1", &a);
   auto& b = world->Create("b", &root);
-  uint64_t va = 0;
-  {
-    const eng::SceneObject::TransformsHeld held;
-    va = a.WorldVersion();
-    EXPECT_EQ(b.WorldMatrix(), b.LocalMatrix());  // the shared parent, already checked for a
-    const eng::SceneObject::TransformsHeld nested;
-    EXPECT_EQ(a.WorldVersion(), va);
+  auto& other = world->Create("other");
+  auto versions = [&] {
+    return std::vector<uint64_t>{root.WorldVersion(), a.WorldVersion(), a1.WorldVersion(), b.WorldVersion(),
+                                 other.WorldVersion()};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    std::vector<bool> changed;  // root, a, a1, b, other
+  };
+  const std::vector<Case> cases = {
+      {"leaf",
+       [&] {
+         a1.SetLocalPosition({1.f, 0.f, 0.f});
+       },
+       {false, false, true, false, false}},
+      {"middle",
+       [&] {
+         a.SetLocalRotation(eng::QuatFromEuler({0.f, 30.f, 0.f}));
+       },
+       {false, true, true, false, false}},
+      {"root", [&] { root.SetLocalScale(glm::vec3(2.f)); }, {true, true, true, true, false}},
+      {"same value", [&] { root.SetLocalScale(glm::vec3(2.f)); }, {false, false, false, false, false}},
+      {"world position",
+       [&] {
+         b.SetPosition({0.f, 1.f, 0.f});
+       },
+       {false, false, false, true, false}},
+      {"reparented", [&] { a.SetParent(&other, false); }, {false, true, true, false, false}},
+      {"new parent moves",
+       [&] {
+         other.SetLocalPosition({0.f, 0.f, 2.f});
+       },
+       {false, true, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    const auto before = versions();
+    c.move();
+    const auto after = versions();
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(after[i] != before[i], c.changed[i]) << c.what << ", object " << i;
   }
-  root.localPosition = {0.f, 3.f, 0.f};  // between sweeps: the next one sees it
-  {
-    const eng::SceneObject::TransformsHeld held;
-    EXPECT_NE(a.WorldVersion(), va);
-    EXPECT_EQ(b.WorldMatrix(), root.LocalMatrix() * b.LocalMatrix());
-  }
-  root.localPosition = {0.f, 4.f, 0.f};  // and so does any call outside a sweep
-  EXPECT_EQ(a.WorldMatrix(), root.LocalMatrix() * a.LocalMatrix());
+  EXPECT_EQ(a1.WorldMatrix(), other.LocalMatrix() * a.LocalMatrix() * a1.LocalMatrix());
+  EXPECT_EQ(b.WorldMatrix(), root.LocalMatrix() * b.LocalMatrix());
 }
 
 struct Base : eng::Behaviour {};

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "store/Store.h"
 
@@ -125,6 +127,31 @@ TEST(StoreTest, HasDeleteAndDeleteAll) {
 
   store->DeleteAll();
   EXPECT_TRUE(store->Keys().empty());
+}
+
+// Every change moves the counter and nothing else does: a per-frame reader may keep its answer.
+TEST(StoreTest, ChangesCountsEveryChangeAndNoRead) {
+  auto store = Store::OpenInMemory();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"set int", [&] { store->SetInt("a", 1); }},
+      {"set float", [&] { store->SetFloat("b", 1.f); }},
+      {"set string", [&] { store->SetString("c", "x"); }},
+      {"same value again", [&] { store->SetInt("a", 1); }},
+      {"delete", [&] { store->DeleteKey("a"); }},
+      {"delete all", [&] { store->DeleteAll(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = store->ChangeCount();
+    change();
+    EXPECT_NE(store->ChangeCount(), before) << what;
+  }
+  const uint64_t before = store->ChangeCount();
+  store->SetInt("k", 3);
+  (void)store->GetInt("k");
+  (void)store->HasKey("k");
+  store->DeleteKey("never there");
+  store->Save();
+  EXPECT_EQ(store->ChangeCount(), before + 1);
 }
 
 TEST(StoreTest, InMemorySaveForgetsWhatIsPending) {

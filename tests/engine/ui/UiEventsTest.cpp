@@ -199,17 +199,17 @@ TEST(UiEventsOrder, IsPointerOverUiAnswersForThisFramesPointerWhoeverAsks) {
 
 TEST_F(UiEventsTest, PressedButtonIsTintedAndShrinksThenComesBackExactly) {
   auto& a = Button("a", {100, 100}, {200, 200});
-  a.Object().localScale = {2.f, 2.f, 1.f};
+  a.Object().SetLocalScale({2.f, 2.f, 1.f});
   auto& img = *a.Object().Get<eng::UiImage>();
   img.colour = {1.f, 0.5f, 1.f, 1.f};
   auto& in = world->GetInput();
   in.FeedPress(Px(150, 150));
   Step(8);
   EXPECT_EQ(img.DrawColour(), img.colour * a.pressedTint);
-  EXPECT_FLOAT_EQ(a.Object().localScale.x, 2.f * a.pressedScale);
+  EXPECT_FLOAT_EQ(a.Object().LocalScale().x, 2.f * a.pressedScale);
   in.FeedRelease();
   Step(8);
-  EXPECT_EQ(a.Object().localScale, glm::vec3(2.f, 2.f, 1.f));
+  EXPECT_EQ(a.Object().LocalScale(), glm::vec3(2.f, 2.f, 1.f));
   EXPECT_EQ(img.DrawColour(), img.colour);
   a.interactable = false;
   EXPECT_EQ(img.DrawColour(), img.colour * a.disabledTint);

@@ -92,7 +92,7 @@ TEST_F(UiLayout, ScaleActsAboutThePivotAndCarriesToChildren) {
   world->GetScreen() = {1080, 1920};
   auto& parent = Rect("parent", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200});
   auto& child = Rect("child", &parent.Object(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
-  parent.Object().localScale = {0.5f, 0.5f, 1.f};
+  parent.Object().SetLocalScale({0.5f, 0.5f, 1.f});
   // The parent shrinks towards its bottom-left pivot; the child at its top right follows.
   ExpectRect(parent.CanvasRect(), 100, 100, 100, 100);
   ExpectRect(child.CanvasRect(), 175, 175, 25, 25);

@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "GameValuesNew.h"
+#include "MergeRule.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterNew.h"
 #include "MonsterSpawnerNew.h"
-#include "NewMonsterUINew.h"
 #include "PlatformNew.h"
-#include "ShowroomNew.h"
 #include "app/Numbers.h"
 #include "audio/AudioSource.h"
 #include "scene/World.h"
@@ -29,11 +28,6 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
   const float dist = glm::length(d);
   if (dist <= maxStep || dist == 0.f) return to;
   return from + d / dist * maxStep;
-}
-
-bool CanMergeLevel(int level) {
-  auto* c = MonsterCollectionsNew::instance;
-  return c && level >= 1 && static_cast<size_t>(level) < c->allies.size();
 }
 
 void ShowLabel(eng::UiText* text, bool shown, const std::string& value) {
@@ -85,7 +79,7 @@ void AutoMergeNew::CheckSameLevel() {
   for (const Slot& a : slots)
     for (const Slot& b : slots)
       if (a.platform->index != b.platform->index && a.fighter->level == b.fighter->level &&
-          CanMergeLevel(a.fighter->level)) {
+          MergeRule::CanMerge(a.fighter->level)) {
         platform1 = a.platform;
         platform2 = b.platform;
         reachDestination = false;
@@ -148,7 +142,7 @@ void AutoMergeNew::MergeStep() {
     return;
   }
   // The pair is only good while it is still two free fighters of one level that can merge.
-  if (f1 == f2 || f1->level != f2->level || !CanMergeLevel(f1->level) || f1->beingDragged ||
+  if (f1 == f2 || f1->level != f2->level || !MergeRule::CanMerge(f1->level) || f1->beingDragged ||
       f2->beingDragged) {
     DropPair();
     return;
@@ -178,37 +172,29 @@ void AutoMergeNew::CompleteMerge() {
   world.Destroy(&f1->Object());
   world.Destroy(&f2->Object());
   const AllyNew entry = coll->allies[static_cast<size_t>(oldLevel)];
-  // The old level in the exponent: an auto merge pays what a hand merge into the old level pays.
-  if (values) values->gold += static_cast<double>(MonsterNew::MergeGold(oldLevel));
-  if (coll->highestMonsterLevel < oldLevel + 1) {
-    coll->highestMonsterLevel = oldLevel + 1;
-    coll->SetStrongestMonster();
-    NewMonsterUINew::RequestOn(newMonsterCanvas);  // waits for a drag under way to end
-    ShowroomNew::AddToCollection(world, entry);
-  }
-
-  eng::SceneObject& place = platform1->Object();
-  const eng::TemplateRef& tpl = monster ? monster : (spawner ? spawner->monster : monster);
-  if (tpl) {
-    eng::SceneObject& fighter = world.Instantiate(tpl, place.Position(), kNoRotation);
-    fighter.SetParent(&place, true);
-    const glm::vec3 modelAt = place.Position() + glm::vec3(0.f, 0.f, -0.25f);
-    if (modelTemplate) {
-      eng::SceneObject& model = world.Instantiate(modelTemplate(entry), modelAt, kNoRotation);
-      model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
-      model.SetParent(&fighter, true);
+  MergeRule::Complete(world, entry, MergeRule::By::Auto, newMonsterCanvas, spawner, [&] {
+    eng::SceneObject& place = platform1->Object();
+    const eng::TemplateRef& tpl = monster ? monster : (spawner ? spawner->monster : monster);
+    if (!tpl) {
+      world.GetLog().Error("AutoMergeNew: no fighter template");
+    } else {
+      eng::SceneObject& fighter = world.Instantiate(tpl, place.Position(), kNoRotation);
+      fighter.SetParent(&place, true);
+      const glm::vec3 modelAt = place.Position() + glm::vec3(0.f, 0.f, -0.25f);
+      if (modelTemplate) {
+        eng::SceneObject& model = world.Instantiate(modelTemplate(entry), modelAt, kNoRotation);
+        model.SetRotation(glm::angleAxis(glm::pi<float>(), kUp) * model.Rotation());
+        model.SetParent(&fighter, true);
+      }
+      if (auto* m = fighter.Get<MonsterNew>()) {
+        m->body = entry;
+        m->level = entry.level;
+        m->interactable = true;
+      }
+      if (vfx_Merge) world.Instantiate(vfx_Merge, modelAt + kUp * 0.1f, kNoRotation);
     }
-    if (auto* m = fighter.Get<MonsterNew>()) {
-      m->body = entry;
-      m->level = entry.level;
-      m->interactable = true;
-    }
-    if (vfx_Merge) world.Instantiate(vfx_Merge, modelAt + kUp * 0.1f, kNoRotation);
-  } else {
-    world.GetLog().Error("AutoMergeNew: no fighter template");
-  }
-  if (values) values->PlaySoundNew(audioSource);
-  if (spawner) spawner->Remap();
+    if (values) values->PlaySoundNew(audioSource);
+  });
   // The pair is done: left set, a fighter dropped later on platform2 would slide onto platform1.
   platform1 = platform2 = nullptr;
 }

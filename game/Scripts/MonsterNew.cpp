@@ -6,9 +6,9 @@
 
 #include "GameValuesNew.h"
 #include "LevelTagNew.h"
+#include "MergeRule.h"
 #include "MonsterCollectionsNew.h"
 #include "MonsterSpawnerNew.h"
-#include "NewMonsterUINew.h"
 #include "PlatformNew.h"
 #include "ScreenOwner.h"
 #include "ShowroomNew.h"
@@ -40,12 +40,6 @@ constexpr float kModelShift = 0.25f;
 MonsterCollectionsNew* Collection() {
   auto* c = MonsterCollectionsNew::instance;
   return c && !c->allies.empty() ? c : nullptr;
-}
-
-// A merge needs a next entry in the table: the highest level cannot merge.
-bool CanMergeLevel(int level) {
-  auto* c = Collection();
-  return c && level >= 1 && static_cast<size_t>(level) < c->allies.size();
 }
 
 std::vector<eng::SceneObject*> LiveChildren(const eng::SceneObject& obj) {
@@ -287,7 +281,7 @@ void MonsterNew::Hold(const eng::Ray& ray) {
     }
   }
   if (follows) Object().SetPosition(follow + kUp * 0.5f);
-  const bool canMerge = CanMergeLevel(level);
+  const bool canMerge = MergeRule::CanMerge(level);
   world.ForEachWithTag("Monster", [&](eng::SceneObject& obj) {  // markers only: no tag changes
     auto* m = obj.Get<MonsterNew>();
     if (!m) return;
@@ -387,7 +381,7 @@ void MonsterNew::Release() {
   }
   if (other->level == level && other->interactable) {
     // Two fighters of the highest level have nothing to become: the merge is refused.
-    if (CanMergeLevel(level))
+    if (MergeRule::CanMerge(level))
       MergeInto(*platform, *other);
     else
       ReturnToStart();
@@ -406,25 +400,17 @@ void MonsterNew::Release() {
 
 void MonsterNew::MergeInto(PlatformNew& platform, MonsterNew& other) {
   auto& world = GetWorld();
-  auto* coll = Collection();
-  auto* values = GameValuesNew::values;
   eng::SceneObject& target = platform.Object();
   world.Destroy(&other.Object());
   Object().SetPosition(target.Position());
-  body = coll->allies[static_cast<size_t>(level)];
+  body = Collection()->allies[static_cast<size_t>(level)];
   level = body->level;
-  if (values) values->gold += static_cast<double>(MergeGold(level));
-  if (level > coll->highestMonsterLevel) {
-    coll->highestMonsterLevel = level;
-    coll->SetStrongestMonster();
-    NewMonsterUINew::RequestOn(newMonsterCanvas);  // opens once this drag has ended
-    ShowroomNew::AddToCollection(GetWorld(), *body);
-  }
-  DestroyModel();
-  ShowModel();
-  Object().SetParent(&target, true);
-  if (vfx_Merge) world.Instantiate(vfx_Merge, Object().Position() + kUp * 0.1f, kNoRotation);
-  if (auto* spawner = MonsterSpawnerNew::instance) spawner->Remap();
+  MergeRule::Complete(world, *body, MergeRule::By::Hand, newMonsterCanvas, MonsterSpawnerNew::instance, [&] {
+    DestroyModel();
+    ShowModel();
+    Object().SetParent(&target, true);
+    if (vfx_Merge) world.Instantiate(vfx_Merge, Object().Position() + kUp * 0.1f, kNoRotation);
+  });
   PlayClip(mergeSucess);
   eng::Haptics::Pulse(world, kMergePulseMs);
 }

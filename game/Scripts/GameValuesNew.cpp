@@ -154,14 +154,17 @@ void GameValuesNew::OnCreated() {
   // earnings see the same. Time away runs from the latest time the game has seen, so a clock set
   // back and then forward again counts no hour twice.
   eng::DateTime since = now;
-  if (std::optional<eng::DateTime> parsed = eng::ParseDateTime(d.lastLogin)) {
-    if (*parsed > now)
+  switch (GameClock::ReadLogin(d.lastLogin, now, &since)) {
+    case GameClock::Login::Future:
       world.GetLog().Warning("lastLogin " + eng::Echo(d.lastLogin) +
                              " is in the future; no time counted away");
-    else
-      since = *parsed;
-  } else {
-    world.GetLog().Warning("lastLogin '" + eng::Echo(d.lastLogin) + "' is not a date; no time counted away");
+      break;
+    case GameClock::Login::Unreadable:
+      world.GetLog().Warning("lastLogin '" + eng::Echo(d.lastLogin) +
+                             "' is not a date; no time counted away");
+      break;
+    case GameClock::Login::Past:
+      break;
   }
   if (since == now) lastLogin = eng::FormatDateTime(now);
   const float away = static_cast<float>(GameClock::SecondsAway(d.lastLogin, latestSeen, now));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/GameClock.h"
 #include "GameValuesNew.h"
 #include "MonsterCollectionsNew.h"
 #include "OfflineRewardManager.h"
@@ -30,6 +31,30 @@ TEST(OfflineSecondsAway, KeepsWithinZeroAndTheCap) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(OfflineRewardManager::SecondsAway(c.lastLogin, now), c.seconds) << c.lastLogin;
+}
+
+// The restore's reading of lastLogin (which warns and resets it) and the time away counted from it
+// agree: only a login that reads as a past time counts any time away.
+TEST(OfflineSecondsAway, AgreesWithHowTheRestoreReadsTheLogin) {
+  const eng::DateTime now = eng::MakeDateTime(2026, 12, 29, 12, 0, 0);
+  const struct {
+    std::string lastLogin;
+    GameClock::Login reading;
+    double seconds;
+  } cases[] = {
+      {eng::FormatDateTime(now - 90s), GameClock::Login::Past, 90},
+      {eng::FormatDateTime(now), GameClock::Login::Past, 0},
+      {eng::FormatDateTime(now + 1s), GameClock::Login::Future, 0},
+      {"not a date", GameClock::Login::Unreadable, 0},
+  };
+  for (const auto& c : cases) {
+    eng::DateTime at{};
+    EXPECT_EQ(GameClock::ReadLogin(c.lastLogin, now, &at), c.reading) << c.lastLogin;
+    if (c.reading == GameClock::Login::Past) {
+      EXPECT_EQ(at, now - std::chrono::seconds(static_cast<long long>(c.seconds)));
+    }
+    EXPECT_EQ(OfflineRewardManager::SecondsAway(c.lastLogin, now), c.seconds) << c.lastLogin;
+  }
 }
 
 class Offline : public test::UpgradesFixture {

@@ -30,6 +30,18 @@ double GameClock::SecondsAway(const std::string& lastLogin, std::optional<eng::D
   return static_cast<double>((now - *since).count());
 }
 
+GameClock::Login GameClock::ReadLogin(const std::string& lastLogin, eng::DateTime now, eng::DateTime* at) {
+  const std::optional<eng::DateTime> parsed = eng::ParseDateTime(lastLogin);
+  if (!parsed) return Login::Unreadable;
+  if (*parsed > now) return Login::Future;
+  if (at) *at = *parsed;
+  return Login::Past;
+}
+
+int GameClock::Today(const eng::Store& store, eng::DateTime now) {
+  return Day(Latest(store, now));
+}
+
 int GameClock::Day(eng::DateTime t) {
   return static_cast<int>(std::chrono::floor<std::chrono::days>(t).time_since_epoch().count());
 }

@@ -27,6 +27,12 @@ class GameClock {
   // 0 when now is not later, or when lastLogin does not read and nothing was seen.
   static double SecondsAway(const std::string& lastLogin, std::optional<eng::DateTime> latest,
                             eng::DateTime now);
+  // How a stored lastLogin reads against now: a time not after now (kept in `at`), a time after now
+  // (the clock was set back) or no date at all. Only the first counts time away from itself.
+  enum class Login { Past, Future, Unreadable };
+  static Login ReadLogin(const std::string& lastLogin, eng::DateTime now, eng::DateTime* at = nullptr);
+  // The day of the latest time seen or now, whichever is later: the day a free spin is counted on.
+  static int Today(const eng::Store& store, eng::DateTime now);
   // Whole days since 1970-01-01 (UTC, as every date the game keeps).
   static int Day(eng::DateTime t);
 };

@@ -77,7 +77,7 @@ bool FortuneWheelManagerNew::CanFreeSpin() const {
   const std::optional<int> last = LastFreeSpinDay();
   // One free spin per day newer than the last spin's, counted on the latest time the game has seen:
   // a clock hopped back and forth finds no new day until a real one comes.
-  return !last || GameClock::Day(GameClock::Latest(world.GetStore(), world.Now())) > *last;
+  return !last || GameClock::Today(world.GetStore(), world.Now()) > *last;
 }
 
 float FortuneWheelManagerNew::SecondsToFreeSpin() const {

@@ -207,9 +207,7 @@ void MonsterNew::OnDestroyed() {
 
 void MonsterNew::DragStep() {
   auto& world = GetWorld();
-  auto* values = GameValuesNew::values;
-  // Only an uncovered field takes drags (`draggable` alone also holds in a battle's ready phase).
-  if (!values || !values->draggable || !interactable || !ScreenOwner::FieldFree(world)) {
+  if (!interactable || !ScreenOwner::Draggable(world)) {
     // The playground stopped taking drags (a battle, a screen) with this fighter in hand.
     if (draggable) CancelDrag();
     return;

@@ -21,6 +21,12 @@ bool ScreenOwner::FieldFree(const eng::World& world) {
   return !owner || owner->FieldFree();
 }
 
+bool ScreenOwner::Draggable(const eng::World& world) {
+  // The flag alone also holds in a battle's ready phase; the field is free only with nothing open.
+  const GameValuesNew* values = GameValuesNew::values;
+  return values && values->draggable && FieldFree(world);
+}
+
 void ScreenOwner::Changed(const eng::World& world) {
   if (ScreenOwner* owner = In(world)) owner->Sync();
 }
@@ -140,7 +146,7 @@ void ScreenOwner::Sync() {
     first = false;
   }
   GameValuesNew* values = OwnValues();
-  if (values) values->draggable = Draggable();
+  if (values) values->draggable = DraggableFlag();
   syncedKnown_ = true;
   syncedActivity_ = GetWorld().ActivityVersion();
   syncedCount_ = entries_.size();
@@ -191,7 +197,7 @@ bool ScreenOwner::FieldFree() {
   return !rootsOpen_;
 }
 
-bool ScreenOwner::Draggable() {
+bool ScreenOwner::DraggableFlag() {
   if (FullScreenAdShowing()) return false;
   bool battle = false;
   for (const Entry& e : entries_) {

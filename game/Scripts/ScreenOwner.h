@@ -4,7 +4,9 @@
 // the rest, so no screen saves or restores input flags of its own:
 //  - GameValuesNew::draggable: true when nothing is open, or when the battle screen alone is open and
 //    its fight has not begun (the battle camera may be turned before each fight of a streak).
-//  - FieldFree(): nothing open at all; only then do the fighters on the playground take drags.
+//  - FieldFree(): nothing open at all.
+//  - Draggable(world): the one answer to whether the playground's fighters take drags: the field is
+//    free and GameValuesNew::draggable holds (without an owner, that flag alone).
 //  - Order: a screen opened later is on top of those open before it (layers Battle < Modal < Quit,
 //    a full-screen ad above all). A screen with its own canvas has it raised over the open screens
 //    under it, so what is drawn on top is also what takes the presses.
@@ -62,6 +64,8 @@ class ScreenOwner : public eng::Behaviour {
   static ScreenOwner* In(const eng::World& world);
   // True when `world` has no owner or nothing covers its field.
   static bool FieldFree(const eng::World& world);
+  // Whether the playground's fighters take drags now.
+  static bool Draggable(const eng::World& world);
   // A screen opened or closed mid-frame: the owner looks again now.
   static void Changed(const eng::World& world);
   // A full-screen ad (interstitial or rewarded video) is on screen.
@@ -75,7 +79,6 @@ class ScreenOwner : public eng::Behaviour {
   std::string Topmost();
   bool IsTopmost(std::string_view name) { return !name.empty() && Topmost() == name; }
   bool FieldFree();
-  bool Draggable();
   // The battle screen is open with nothing over it and its fight has not begun.
   bool BattleReady();
   bool StripCovered();
@@ -109,6 +112,8 @@ class ScreenOwner : public eng::Behaviour {
     bool syncedByTest = false;
   };
   bool Evaluate(const Entry& e) const;
+  // What Sync writes to GameValuesNew::draggable: nothing open, or the battle ready alone.
+  bool DraggableFlag();
   // Nothing Sync reads has changed since it last ran, and what it wrote is as it left it.
   bool SyncStillHolds() const;
   GameValuesNew* OwnValues() const;

@@ -83,7 +83,9 @@ TEST_F(ScreenOwnerAlone, EachFrameRestoresWhatItDerivedAndFollowsAnOpenTest) {
   owner.Register("Over", nullptr).OpenWhen([&won] { return won; }).Raises(&over);
   Step();
   EXPECT_TRUE(values.draggable);
+  EXPECT_TRUE(ScreenOwner::Draggable(*world));
   under.Object().SetActive(true);
+  EXPECT_FALSE(ScreenOwner::Draggable(*world));  // at once, before the owner's next frame
   Step();
   EXPECT_EQ(under.sortOrder, 5);
   EXPECT_FALSE(values.draggable);

@@ -13,9 +13,6 @@ import sys
 SOURCE_DIRS = ("engine", "game", "app")
 # The include roots the build gives, in its order.
 INCLUDE_ROOTS = ("engine", "engine/backend", "game", "game/Scripts")
-# Subfolders that are one unit with their parent: the game's plain records and its event types sit
-# beside the behaviours that make and use them.
-SAME_UNIT = {"game/Scripts/Classes": "game/Scripts", "game/Scripts/Observer": "game/Scripts"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -35,10 +32,6 @@ def resolve(root, including, target):
     return None  # a system or generated header
 
 
-def unit(folder):
-    return SAME_UNIT.get(folder, folder)
-
-
 def folder_edges(root):
     """{(from folder, to folder): first 'file:line: #include' that makes the edge}"""
     edges = {}
@@ -51,7 +44,7 @@ def folder_edges(root):
                 target = resolve(root, path, m.group(1))
                 if not target:
                     continue
-                a, b = unit(os.path.dirname(path)), unit(os.path.dirname(target))
+                a, b = os.path.dirname(path), os.path.dirname(target)
                 if a != b:
                     edges.setdefault((a, b), f"{path}:{number}: #include \"{m.group(1)}\"")
     return edges

@@ -3,7 +3,7 @@
 // the world's sprite shapes under the keys the game's images use.
 #include <vector>
 
-#include "Scripts/Classes/CharacterNew.h"
+#include "Classes/CharacterNew.h"
 
 namespace eng {
 class World;

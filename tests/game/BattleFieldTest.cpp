@@ -2,7 +2,7 @@
 
 #include "BattleFixture.h"
 #include "BattleState.h"
-#include "Scripts/Classes/FighterTables.h"
+#include "Classes/FighterTables.h"
 #include "TurnOffTool.h"
 #include "anim/Animator.h"
 #include "haptics/Haptics.h"

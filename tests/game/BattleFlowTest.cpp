@@ -5,10 +5,10 @@
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "AllyMovementNew.h"
 #include "BattleFixture.h"
+#include "Classes/FighterTables.h"
 #include "EnemyMovementNew.h"
 #include "RotateBattleCamNew.h"
 #include "Scenes/AdsScene.h"
-#include "Scripts/Classes/FighterTables.h"
 #include "WinScreenNew.h"
 #include "ads/LocalAdNetwork.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "AutoMergeNew.h"
+#include "Classes/FighterTables.h"
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
-#include "Scripts/Classes/FighterTables.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 
+#include "Classes/FighterTables.h"
 #include "NewMonsterUINew.h"
 #include "PlaygroundFixture.h"
-#include "Scripts/Classes/FighterTables.h"
 #include "ShowroomNew.h"
 #include "haptics/Haptics.h"
 #include "physics/Physics.h"

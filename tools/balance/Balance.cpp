@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Classes/FighterTables.h"
+#include "Classes/FighterTables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Scripts/Classes/FighterTables.h"
+#include "Classes/FighterTables.h"
 
 #include <algorithm>
 #include <array>

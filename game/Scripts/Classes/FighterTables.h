@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/Classes/CharacterNew.h"
+#include "Classes/CharacterNew.h"
 
 // The fighter tables: allies[k] is merge level k + 1; enemies hold, for every ally level, one opponent of
 // each tier (EnemyEntry says which one a battle meets).

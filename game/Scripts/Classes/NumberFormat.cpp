@@ -1,4 +1,4 @@
-#include "Scripts/Classes/NumberFormat.h"
+#include "Classes/NumberFormat.h"
 
 #include <cassert>
 #include <cmath>

@@ -5,9 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "GameValuesNew.h"
+#include "app/Log.h"
 #include "json/Json.h"
-#include "scene/World.h"
 #include "store/Store.h"
 
 namespace {
@@ -214,36 +213,4 @@ bool SaveSystemNew::DeleteGame(eng::Store& store, eng::Log* log) {
   Commit(store, log);
   Info(log, "Game data deleted");
   return true;
-}
-
-void SaveSystemNew::SaveGame(const GameValuesNew& values, const MonsterCollectionsNew& collections,
-                             const MonsterSpawnerNew& spawner) {
-  SaveGame(values, &collections, &spawner);
-}
-
-void SaveSystemNew::SaveGame(const GameValuesNew& values, const MonsterCollectionsNew* collections,
-                             const MonsterSpawnerNew* spawner) {
-  eng::World& world = values.GetWorld();
-  if (!values.loaded && !values.gameData) {
-    // A new game whose first frame has not run: its starting field is not placed yet.
-    world.GetLog().Info("Save skipped: the new game has not started yet");
-    return;
-  }
-  if (!world.HasStore()) {
-    world.GetLog().Warning("Save: no store, game not saved");
-    return;
-  }
-  SaveRecord(GameDataNew(values, collections, spawner), world.GetStore(), &world.GetLog());
-}
-
-std::optional<GameDataNew> SaveSystemNew::LoadGame(eng::World& world) {
-  if (!world.HasStore()) {
-    world.GetLog().Info("Game data not found");
-    return std::nullopt;
-  }
-  return LoadGame(world.GetStore(), &world.GetLog());
-}
-
-void SaveSystemNew::DeleteGame(eng::World& world) {
-  if (world.HasStore()) DeleteGame(world.GetStore(), &world.GetLog());
 }

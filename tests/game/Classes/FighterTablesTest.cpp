@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "Scripts/Classes/FighterTables.h"
+#include "Classes/FighterTables.h"
 
 namespace {
 

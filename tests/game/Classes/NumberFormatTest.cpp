@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Scripts/Classes/NumberFormat.h"
+#include "Classes/NumberFormat.h"
 
 namespace {
 

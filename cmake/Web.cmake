@@ -10,7 +10,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${BRAWLYARD_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${BRAWLYARD_WEB_DEPS}")
 
 # Exceptions are caught (a bad script line, a store error): without this a throw ends the page.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 function(brawlyard_web_header_lib target)

@@ -451,6 +451,43 @@ TEST(CommandLine, DamagedForeignAndUnwritableFilesEachGetTheirResult) {
     EXPECT_NE(RunBrawlyard("save show --data-dir " + data).output.find("\"gold\""), std::string::npos);
   }
 
+  // A -wal from another game's store beside the store: its pages fit, so only the store's id tells it
+  // apart. The save commands refuse it and change nothing; play sets it aside and goes on with the
+  // store's own record.
+  {
+    const std::string other = dir / "other";
+    ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + other).code, 0);
+    auto foreign = eng::Store::Open(other + "/prefs.sqlite");
+    std::string record = foreign->GetString("gameData");
+    const auto gold = record.find("\"gold\":");
+    ASSERT_NE(gold, std::string::npos) << record;
+    record.replace(gold, record.find(',', gold) - gold, "\"gold\":4242.0");
+    foreign->SetString("gameData", record);
+    foreign->Save();
+    fs::copy_file(other + "/prefs.sqlite-wal", store + "-wal", fs::copy_options::overwrite_existing);
+  }
+  const std::string wal = test::ReadFile(store + "-wal");
+  for (const std::string& verb :
+       std::vector<std::string>{"save show", "save export " + (dir / "out.json"),
+                                "save import " + (dir / "in-data.json"), "save reset"}) {
+    SCOPED_TRACE(verb);
+    const auto refused = RunBrawlyard(verb + " --data-dir " + data);
+    EXPECT_EQ(refused.code, 2) << refused.output;
+    EXPECT_EQ(Lines(refused.output), 1) << refused.output;
+    EXPECT_NE(refused.output.find("its -wal belongs to another store"), std::string::npos) << refused.output;
+    EXPECT_EQ(test::ReadFile(store + "-wal"), wal);
+  }
+  const auto foreignWal = RunBrawlyard("--headless --seconds 0.1 --data-dir " + data);
+  EXPECT_EQ(foreignWal.code, 0) << foreignWal.output;
+  EXPECT_EQ(Lines(foreignWal.output), 1) << foreignWal.output;
+  EXPECT_NE(foreignWal.output.find("kept aside as '" + store + ".foreign.1-wal'"), std::string::npos)
+      << foreignWal.output;
+  EXPECT_EQ(test::ReadFile(store + ".foreign.1-wal"), wal);
+  const auto own = RunBrawlyard("save show --data-dir " + data);
+  EXPECT_EQ(own.code, 0) << own.output;
+  EXPECT_NE(own.output.find("\"gold\""), std::string::npos) << own.output;
+  EXPECT_EQ(own.output.find("4242"), std::string::npos) << "the other store's record was taken";
+
   // A store cut short: kept aside with its bytes, and play starts on a fresh one with a line.
   const auto size = fs::file_size(store);
   ASSERT_GT(size, 6144u);

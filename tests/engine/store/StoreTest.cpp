@@ -543,6 +543,88 @@ TEST_F(StoreFileTest, AWalLeftWithoutItsDatabaseIsKeptAside) {
   EXPECT_TRUE(Snapshot().at("prefs.sqlite.orphan.1-wal") == wal);
 }
 
+// A -wal copied from another store of the game, whose pages fit this file: the check passes, and
+// only the store's id tells the -wal apart.
+TEST_F(StoreFileTest, AWalOfAnotherStoreIsKeptAsideAndTheStoreOpensAsCommitted) {
+  {
+    auto own = Store::Open(path_);
+    own->SetString("gameData", "own");
+    own->Save();
+  }
+  const std::string other = (dir_ / "other.sqlite").string();
+  {
+    auto store = Store::Open(other);
+    store->SetString("gameData", "other");
+    store->Save();
+    CopyFile(other + "-wal", path_ + "-wal");
+  }
+  const auto before = Snapshot();
+  auto kept = [this] {
+    auto files = Snapshot();
+    files.erase("prefs.sqlite-shm");
+    return files;
+  };
+  eng::StoreOptions readOnly;
+  readOnly.readOnly = true;
+  for (const eng::StoreOptions& refusing : {eng::StoreOptions{}, readOnly}) {
+    try {
+      Store::Open(path_, refusing);
+      FAIL() << "a foreign -wal was accepted";
+    } catch (const StoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("its -wal belongs to another store"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_TRUE(kept() == before) << Listing();
+
+  std::vector<std::string> notices;
+  eng::StoreOptions play;
+  play.setAsideDamaged = true;
+  play.notice = [&](const std::string& line) { notices.push_back(line); };
+  auto store = Store::Open(path_, play);
+  EXPECT_EQ(store->GetString("gameData"), "own");
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"gameData"});
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("kept aside as '" + path_ + ".foreign.1-wal'"), std::string::npos) << notices[0];
+  const auto after = Snapshot();
+  EXPECT_TRUE(after.at("prefs.sqlite.foreign.1-wal") == before.at("prefs.sqlite-wal"));
+  EXPECT_TRUE(after.at("prefs.sqlite") == before.at("prefs.sqlite"));
+  store->SetString("gameData", "own, later");
+  store->Save();
+  store.reset();
+  EXPECT_EQ(Store::Open(path_, readOnly)->GetString("gameData"), "own, later");
+}
+
+// What a crash leaves: the file and its -wal as they were just after a commit. The -wal is the
+// store's own and is applied, for a store made with an id and for one made before ids were kept.
+TEST_F(StoreFileTest, ACommitLeftInItsOwnWalByACrashIsApplied) {
+  const std::string crashed = (dir_ / "crashed.sqlite").string();
+  auto crashAfterCommit = [&] {
+    auto store = Store::Open(path_);
+    store->SetInt("n", store->GetInt("n") + 1);
+    store->Save();
+    ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+    CopyFile(path_, crashed);
+    CopyFile(path_ + "-wal", crashed + "-wal");
+  };
+  auto reopened = [&] {
+    std::vector<std::string> notices;
+    eng::StoreOptions play;
+    play.setAsideDamaged = true;
+    play.notice = [&](const std::string& line) { notices.push_back(line); };
+    auto store = Store::Open(crashed, play);
+    EXPECT_TRUE(notices.empty()) << notices[0];
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"n"});
+    return store->GetInt("n");
+  };
+  Sql("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+      "ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs VALUES('n', 0, 5, NULL, NULL)");
+  crashAfterCommit();
+  EXPECT_EQ(reopened(), 6) << "a store made before ids";
+  crashAfterCommit();
+  EXPECT_EQ(reopened(), 7);
+}
+
 TEST_F(StoreFileTest, AReadOnlyOpenWritesNothing) {
   eng::StoreOptions readOnly;
   readOnly.readOnly = true;

@@ -494,16 +494,18 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
 
+    // Only where both the file and its -wal name a store can a -wal be told foreign (a store made
+    // before ids were kept gets one below), and a -wal of its own is always applied. Checked first,
+    // so that a foreign -wal whose pages do not fit the file costs only the -wal, not the store.
+    if (existed && WalHasFrames(path)) {
+      if (const std::optional<std::string> committed = CommittedIdentity(path)) {
+        const std::optional<std::string> logged = ReadIdentity(db);
+        if (logged && *logged != *committed) throw ForeignWal{};
+      }
+    }
     const Schema schema = CheckSchema(db, path);
     const bool hasTable = schema.prefs;
     if (existed) CheckIntegrity(db);
-    // Only where both the file and its -wal name a store can a -wal be told foreign; a store made
-    // before ids were kept gets one below, and a -wal of its own is always applied.
-    if (existed && schema.identity && WalHasFrames(path)) {
-      const std::optional<std::string> logged = ReadIdentity(db);
-      const std::optional<std::string> committed = CommittedIdentity(path);
-      if (logged && committed && *logged != *committed) throw ForeignWal{};
-    }
     if (readOnly && !hasTable) return store;
 
     // Everything up to here only read the file; now it becomes ours.

@@ -168,14 +168,16 @@ TEST(CommandLine, ADamagedStoreIsKeptAsideForPlayAndRefusedBySaveCommands) {
   TempDir dir;
   fs::create_directory(dir / "d");
   const std::string path = dir / "d/prefs.sqlite";
-  // A backup copied over the store while the newer store's -wal stayed beside it.
+  // A backup of the store copied over it while the newer state's -wal stayed beside it.
   {
-    auto older = eng::Store::Open(dir / "older.sqlite");
+    auto older = eng::Store::Open(path);
     for (int i = 0; i < 200; ++i) older->SetString("old" + std::to_string(i), std::string(300, 'o'));
     older->Save();
   }
+  fs::copy_file(path, dir / "older.sqlite");
   {
     auto newer = eng::Store::Open(path);
+    newer->DeleteAll();
     for (int i = 0; i < 50; ++i) newer->SetString("new" + std::to_string(i), std::string(500, 'n'));
     newer->Save();
   }

@@ -11,8 +11,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
@@ -40,6 +43,12 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ival INTEGER, "
     "fval REAL, sval TEXT)";
 
+// The store's identity: a random id made with the store, and a count that every commit bumps, so
+// that every commit's pages in the -wal carry this row. A -wal whose id is not the database file's
+// belongs to another store. A table of its own keeps it out of the keys.
+constexpr const char* kCreateIdentity =
+    "CREATE TABLE IF NOT EXISTS identity(id TEXT NOT NULL, commits INTEGER NOT NULL)";
+
 struct Column {
   const char* name;
   const char* type;
@@ -51,6 +60,8 @@ constexpr std::array<Column, 5> kColumns{{{"key", "TEXT", false, true},
                                           {"ival", "INTEGER", false, false},
                                           {"fval", "REAL", false, false},
                                           {"sval", "TEXT", false, false}}};
+constexpr std::array<Column, 2> kIdentityColumns{
+    {{"id", "TEXT", true, false}, {"commits", "INTEGER", true, false}}};
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -133,7 +144,7 @@ struct Store::Batch {
 struct Store::Impl {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
-  StatementPtr begin, commit, rollback, upsert, erase, eraseAll, copyRow;
+  StatementPtr begin, commit, rollback, bump, upsert, erase, eraseAll, copyRow;
   std::map<std::string, Value, std::less<>> values;
   // Rows on disk that hold no readable value, by key: their raw bytes.
   std::map<std::string, std::string, std::less<>> unreadable;
@@ -197,6 +208,10 @@ struct StoreDamaged {
   std::string reason;
 };
 
+// The -wal beside the file belongs to another store: it may be set aside and the file opened as it
+// was committed.
+struct ForeignWal {};
+
 // Runs PRAGMA integrity_check; throws StoreDamaged with its first finding when it is not "ok". The
 // store is a few pages, so the full check costs well under a millisecond; quick_check would miss an
 // index that no longer matches its table (what a -wal of another database leaves).
@@ -237,43 +252,128 @@ void ExecOpen(sqlite3* db, const std::string& path, const char* sql) {
   if (rc != SQLITE_DONE) FailStep(db, path, rc);
 }
 
-// Checks, reading only, that the file is a database and that a table named prefs, if any, is ours.
-// Returns whether the table exists.
-bool CheckSchema(sqlite3* db, const std::string& path) {
-  StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
-  int rc = sqlite3_step(find.get());
-  if (rc == SQLITE_DONE) return false;
-  if (rc != SQLITE_ROW) FailStep(db, path, rc);
-  std::string type = ColumnText(find.get(), 0);
-  if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
-
-  const std::string wrongShape =
-      "table 'prefs' has the wrong shape (expected key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-      "ival INTEGER, fval REAL, sval TEXT)";
+// Whether the table's columns are exactly `want`, in order.
+template <std::size_t N>
+bool HasColumns(sqlite3* db, const std::string& path, const char* table, const std::array<Column, N>& want) {
   StatementPtr info =
-      Prepare(db, path, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+      Prepare(db, path, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1) ORDER BY cid");
+  sqlite3_bind_text(info.get(), 1, table, -1, SQLITE_STATIC);
   std::size_t count = 0;
+  int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-    if (count == kColumns.size()) FailOpen(path, wrongShape);
-    const Column& want = kColumns[count++];
-    bool same = ColumnText(info.get(), 0) == want.name &&
-                EqualsNoCase(ColumnText(info.get(), 1), want.type) &&
-                (sqlite3_column_int(info.get(), 2) != 0) == want.notNull &&
-                (sqlite3_column_int(info.get(), 3) != 0) == want.primaryKey;
-    if (!same) FailOpen(path, wrongShape);
+    if (count == N) return false;
+    const Column& column = want[count++];
+    bool same = ColumnText(info.get(), 0) == column.name &&
+                EqualsNoCase(ColumnText(info.get(), 1), column.type) &&
+                (sqlite3_column_int(info.get(), 2) != 0) == column.notNull &&
+                (sqlite3_column_int(info.get(), 3) != 0) == column.primaryKey;
+    if (!same) return false;
   }
   if (rc != SQLITE_DONE) FailStep(db, path, rc);
-  if (count != kColumns.size()) FailOpen(path, wrongShape);
+  return count == N;
+}
+
+// The type of the schema object named `name`, or empty when there is none.
+std::string SchemaType(sqlite3* db, const std::string& path, const char* name) {
+  StatementPtr find = Prepare(db, path, "SELECT type FROM sqlite_master WHERE name = ?1");
+  sqlite3_bind_text(find.get(), 1, name, -1, SQLITE_STATIC);
+  int rc = sqlite3_step(find.get());
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) FailStep(db, path, rc);
+  return ColumnText(find.get(), 0);
+}
+
+struct Schema {
+  bool prefs = false;     // the key/value table exists
+  bool identity = false;  // the identity table exists
+};
+
+// Checks, reading only, that the file is a database and that its tables named prefs and identity,
+// if any, are ours.
+Schema CheckSchema(sqlite3* db, const std::string& path) {
+  Schema schema;
+  std::string type = SchemaType(db, path, "identity");
+  if (!type.empty()) {
+    if (type != "table") FailOpen(path, "'identity' is a " + type + ", not a table");
+    if (!HasColumns(db, path, "identity", kIdentityColumns))
+      FailOpen(path,
+               "table 'identity' has the wrong shape (expected id TEXT NOT NULL, commits INTEGER NOT NULL)");
+    schema.identity = true;
+  }
+  type = SchemaType(db, path, "prefs");
+  if (type.empty()) return schema;
+  if (type != "table") FailOpen(path, "'prefs' is a " + type + ", not a table");
+  if (!HasColumns(db, path, "prefs", kColumns))
+    FailOpen(path,
+             "table 'prefs' has the wrong shape (expected key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+             "ival INTEGER, fval REAL, sval TEXT)");
   // The game makes no trigger and no view: one in the file (a trigger that deletes rows, a view
   // over them) is someone else's work, and the store is not trusted.
   StatementPtr extra =
       Prepare(db, path, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1");
-  rc = sqlite3_step(extra.get());
+  int rc = sqlite3_step(extra.get());
   if (rc == SQLITE_ROW)
     throw StoreDamaged{"it holds a " + ColumnText(extra.get(), 0) + " '" +
                        Excerpt(ColumnText(extra.get(), 1)) + "', which the game never makes"};
   if (rc != SQLITE_DONE) FailStep(db, path, rc);
-  return true;
+  schema.prefs = true;
+  return schema;
+}
+
+// The store's id as the connection sees it (through the -wal), or nothing when it has none or it
+// cannot be read.
+std::optional<std::string> ReadIdentity(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id FROM identity LIMIT 1", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return std::nullopt;
+  }
+  StatementPtr select(raw);
+  if (sqlite3_step(select.get()) != SQLITE_ROW) return std::nullopt;
+  return ColumnText(select.get(), 0);
+}
+
+// The store's id as the database file alone holds it, its -wal left out: the file's bytes are read
+// into memory and opened there. Nothing when it has none or cannot be read.
+std::optional<std::string> CommittedIdentity(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 100 || bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)
+    return std::nullopt;
+  // Marked as a rollback-journal file, the copy is read as it is, with no log looked for.
+  bytes[18] = 1;
+  bytes[19] = 1;
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(raw);
+    return std::nullopt;
+  }
+  DbPtr db(raw);
+  if (sqlite3_deserialize(raw, "main", reinterpret_cast<unsigned char*>(bytes.data()),
+                          static_cast<sqlite3_int64>(bytes.size()), static_cast<sqlite3_int64>(bytes.size()),
+                          SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+    return std::nullopt;
+  return ReadIdentity(raw);
+}
+
+// Whether a -wal beside the database holds anything SQLite would read.
+bool WalHasFrames(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path + "-wal", ec);
+  return !ec && size > 0;
+}
+
+// A fresh random id for a new store, as hex.
+std::string NewIdentity() {
+  std::random_device device;
+  std::string id;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+    id += part;
+  }
+  return id;
 }
 
 // Refuses, before SQLite touches anything, paths it would fail on or create files for wrongly.
@@ -394,7 +494,17 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!readOnly && sqlite3_db_readonly(db, "main") == 1) FailOpen(path, "the file is read-only");
 
-    bool hasTable = CheckSchema(db, path);
+    // Only where both the file and its -wal name a store can a -wal be told foreign (a store made
+    // before ids were kept gets one below), and a -wal of its own is always applied. Checked first,
+    // so that a foreign -wal whose pages do not fit the file costs only the -wal, not the store.
+    if (existed && WalHasFrames(path)) {
+      if (const std::optional<std::string> committed = CommittedIdentity(path)) {
+        const std::optional<std::string> logged = ReadIdentity(db);
+        if (logged && *logged != *committed) throw ForeignWal{};
+      }
+    }
+    const Schema schema = CheckSchema(db, path);
+    const bool hasTable = schema.prefs;
     if (existed) CheckIntegrity(db);
     if (readOnly && !hasTable) return store;
 
@@ -408,6 +518,16 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
       }
       ExecOpen(db, path, "PRAGMA synchronous=FULL");
       if (!hasTable) ExecOpen(db, path, kCreateTable);
+      if (!schema.identity || !ReadIdentity(db)) {
+        ExecOpen(db, path, "BEGIN IMMEDIATE");
+        ExecOpen(db, path, kCreateIdentity);
+        const std::string insert = "INSERT INTO identity(id, commits) SELECT '" + NewIdentity() +
+                                   "', 0 WHERE NOT EXISTS (SELECT 1 FROM identity)";
+        ExecOpen(db, path, insert.c_str());
+        ExecOpen(db, path, "COMMIT");
+        // Into the file at once, so that the file alone names the store from now on.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
     }
 
     StatementPtr rows = Prepare(db, path, "SELECT key, kind, ival, fval, sval FROM prefs");
@@ -430,6 +550,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     impl.begin = Prepare(db, path, "BEGIN IMMEDIATE");
     impl.commit = Prepare(db, path, "COMMIT");
     impl.rollback = Prepare(db, path, "ROLLBACK");
+    impl.bump = Prepare(db, path, "UPDATE identity SET commits = commits + 1");
     impl.upsert = Prepare(db, path,
                           "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5) "
                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
@@ -445,6 +566,14 @@ std::unique_ptr<Store> Store::Open(const std::string& path, const StoreOptions& 
     if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
     const std::string aside = SetAside(path, "damaged", {"", "-wal", "-shm"});
     Notice(options, what + "; kept aside as '" + Echo(aside) + "', starting a fresh store");
+    return Open(path, options);
+  } catch (const ForeignWal&) {
+    store.reset();  // closed without a checkpoint: the file keeps what was committed to it
+    const std::string what = "store '" + Echo(path) + "' fails its check (its -wal belongs to another store)";
+    if (readOnly || !options.setAsideDamaged) throw StoreError("cannot open " + what);
+    const std::string aside = SetAside(path, "foreign", {"-wal", "-shm"});
+    Notice(options,
+           what + "; the -wal was kept aside as '" + Echo(aside) + "', opening the store as committed");
     return Open(path, options);
   } catch (const StoreError&) {
     store.reset();  // closes the database before its files are removed
@@ -601,6 +730,8 @@ void Store::Commit(Batch& batch) {
   sqlite3* db = impl.db.get();
   try {
     Run(db, impl.begin.get());
+    // Every commit rewrites the identity row, so its page is among the commit's pages in the -wal.
+    Run(db, impl.bump.get());
     if (batch.clearAll) Run(db, impl.eraseAll.get());
     for (const auto& [key, aside] : batch.asides) {
       BindText(db, impl.copyRow.get(), 1, key);

@@ -27,7 +27,8 @@ struct StoreOptions {
   bool readOnly = false;
   // A file that fails its check at open (PRAGMA integrity_check, e.g. a -wal left by another database):
   // when set, it is renamed aside with its -wal and -shm (never deleted), one line says so, and a fresh
-  // store starts; otherwise Open throws.
+  // store starts; otherwise Open throws. A -wal of another store (its id is not the database file's)
+  // is handled alike, but only the -wal and -shm are set aside and the store opens as committed.
   bool setAsideDamaged = false;
   int busyTimeoutMs = 2000;  // how long a Save waits for a lock held by another process
   // Where the one-line notices go (a file set aside, a row that cannot be read); stderr when empty.

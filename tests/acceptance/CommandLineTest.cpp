@@ -168,14 +168,16 @@ TEST(CommandLine, ADamagedStoreIsKeptAsideForPlayAndRefusedBySaveCommands) {
   TempDir dir;
   fs::create_directory(dir / "d");
   const std::string path = dir / "d/prefs.sqlite";
-  // A backup copied over the store while the newer store's -wal stayed beside it.
+  // A backup of the store copied over it while the newer state's -wal stayed beside it.
   {
-    auto older = eng::Store::Open(dir / "older.sqlite");
+    auto older = eng::Store::Open(path);
     for (int i = 0; i < 200; ++i) older->SetString("old" + std::to_string(i), std::string(300, 'o'));
     older->Save();
   }
+  fs::copy_file(path, dir / "older.sqlite");
   {
     auto newer = eng::Store::Open(path);
+    newer->DeleteAll();
     for (int i = 0; i < 50; ++i) newer->SetString("new" + std::to_string(i), std::string(500, 'n'));
     newer->Save();
   }
@@ -450,6 +452,43 @@ TEST(CommandLine, DamagedForeignAndUnwritableFilesEachGetTheirResult) {
     EXPECT_EQ(reset.output.find("Game data deleted"), std::string::npos) << reset.output;
     EXPECT_NE(RunBrawlyard("save show --data-dir " + data).output.find("\"gold\""), std::string::npos);
   }
+
+  // A -wal from another game's store beside the store: its pages fit, so only the store's id tells it
+  // apart. The save commands refuse it and change nothing; play sets it aside and goes on with the
+  // store's own record.
+  {
+    const std::string other = dir / "other";
+    ASSERT_EQ(RunBrawlyard("--headless --seconds 0.1 --data-dir " + other).code, 0);
+    auto foreign = eng::Store::Open(other + "/prefs.sqlite");
+    std::string record = foreign->GetString("gameData");
+    const auto gold = record.find("\"gold\":");
+    ASSERT_NE(gold, std::string::npos) << record;
+    record.replace(gold, record.find(',', gold) - gold, "\"gold\":4242.0");
+    foreign->SetString("gameData", record);
+    foreign->Save();
+    fs::copy_file(other + "/prefs.sqlite-wal", store + "-wal", fs::copy_options::overwrite_existing);
+  }
+  const std::string wal = test::ReadFile(store + "-wal");
+  for (const std::string& verb :
+       std::vector<std::string>{"save show", "save export " + (dir / "out.json"),
+                                "save import " + (dir / "in-data.json"), "save reset"}) {
+    SCOPED_TRACE(verb);
+    const auto refused = RunBrawlyard(verb + " --data-dir " + data);
+    EXPECT_EQ(refused.code, 2) << refused.output;
+    EXPECT_EQ(Lines(refused.output), 1) << refused.output;
+    EXPECT_NE(refused.output.find("its -wal belongs to another store"), std::string::npos) << refused.output;
+    EXPECT_EQ(test::ReadFile(store + "-wal"), wal);
+  }
+  const auto foreignWal = RunBrawlyard("--headless --seconds 0.1 --data-dir " + data);
+  EXPECT_EQ(foreignWal.code, 0) << foreignWal.output;
+  EXPECT_EQ(Lines(foreignWal.output), 1) << foreignWal.output;
+  EXPECT_NE(foreignWal.output.find("kept aside as '" + store + ".foreign.1-wal'"), std::string::npos)
+      << foreignWal.output;
+  EXPECT_EQ(test::ReadFile(store + ".foreign.1-wal"), wal);
+  const auto own = RunBrawlyard("save show --data-dir " + data);
+  EXPECT_EQ(own.code, 0) << own.output;
+  EXPECT_NE(own.output.find("\"gold\""), std::string::npos) << own.output;
+  EXPECT_EQ(own.output.find("4242"), std::string::npos) << "the other store's record was taken";
 
   // A store cut short: kept aside with its bytes, and play starts on a fresh one with a line.
   const auto size = fs::file_size(store);

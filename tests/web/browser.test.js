@@ -9,27 +9,16 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { serve } = require('../../scripts/web-serve.js');
+const { CHROMIUM, GL_ARGS, pointOf, serveSite } = require('./support.js');
 
-const SITE = path.resolve(__dirname, '../../build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-// WebGL 2 on the CPU: this machine has no GPU.
-const GL_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const PHONE = { viewport: { width: 540, height: 960 }, hasTouch: true };
 
-let server;
-let url;
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'brawlyard.wasm')), 'build/web is not built: bash scripts/web.sh');
-  server = await serve(SITE);
-  url = `http://127.0.0.1:${server.address().port}/`;
-});
-test.after(() => server && server.close());
+const site = serveSite();
 
 // Loads the page and waits for its first frame; uncaught page errors go to `errors`.
 async function open(page, errors = []) {
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url);
+  await page.goto(site.url);
   await page.waitForFunction(() => window.brawlyard && window.brawlyard.firstFrameMs !== null, null, { timeout: 30000 });
   return errors;
 }
@@ -47,12 +36,6 @@ async function playground(page, check = () => true) {
     { timeout: 30000, polling: 100 },
   );
   return state(page);
-}
-
-async function pointOf(page, what) {
-  const p = await page.evaluate((w) => window.brawlyard.pointOf(w), what);
-  assert.ok(!p.error, `${what}: ${p.error}`);
-  return p;
 }
 
 async function hide(page) {
@@ -114,7 +97,7 @@ test('a merge, a battle and the save across a reload, a second tab and a new bro
 
     // A second tab does not start a second game on the same save (saves.test.js plays there).
     const tab = await context.newPage();
-    await tab.goto(url);
+    await tab.goto(site.url);
     await tab.waitForSelector('#elsewhere', { state: 'visible', timeout: 30000 });
     await tab.close();
 
@@ -149,7 +132,7 @@ test('a browser without WebGL 2 shows the message and does not start the game', 
     const page = await browser.newPage(PHONE);
     const requested = [];
     page.on('request', (r) => requested.push(path.basename(new URL(r.url()).pathname)));
-    await page.goto(url);
+    await page.goto(site.url);
     await page.waitForSelector('#message', { state: 'visible', timeout: 10000 });
     assert.equal(await page.evaluate(() => window.brawlyard.message), 'no-webgl2');
     assert.match(await page.textContent('#message'), /WebGL 2/);

@@ -4,23 +4,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { serve } = require('../../scripts/web-serve.js');
+const { CHROMIUM, GL_ARGS, serveSite } = require('./support.js');
 
-const SITE = path.resolve(__dirname, '../../build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const GL_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-
-let server;
-let url;
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'brawlyard.wasm')), 'build/web is not built: bash scripts/web.sh');
-  server = await serve(SITE);
-  url = `http://127.0.0.1:${server.address().port}/`;
-});
-test.after(() => server && server.close());
+const site = serveSite();
 
 test('a 3x phone: software profile, a capped canvas, and the world in real time', async () => {
   const browser = await chromium.launch({ executablePath: CHROMIUM, args: GL_ARGS });
@@ -28,7 +15,7 @@ test('a 3x phone: software profile, a capped canvas, and the world in real time'
     const page = await browser.newPage({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await page.goto(url);
+    await page.goto(site.url);
     await page.waitForFunction(() => window.brawlyard && window.brawlyard.firstFrameMs !== null, null, { timeout: 30000 });
 
     const quality = lines.find((l) => l.startsWith('Render quality: '));

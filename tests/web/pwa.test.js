@@ -9,14 +9,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { SITE, CHROMIUM, GL_ARGS, pointOf, firstFrame } = require('./support.js');
 const { serve } = require('../../scripts/web-serve.js');
 const { pack } = require('../../scripts/web-pack.js');
 
-const SITE = path.resolve(__dirname, '../../build/web');
 // The turned phone's picture: docs/web-turned.png is taken with SHOTS_DIR=docs.
 const SHOTS = process.env.SHOTS_DIR ? path.resolve(process.env.SHOTS_DIR) : os.tmpdir();
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const GL_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true };
 
 let browser;
@@ -38,17 +36,8 @@ async function open(page, at = url) {
   await firstFrame(page);
 }
 
-const firstFrame = (page) =>
-  page.waitForFunction(() => window.brawlyard && window.brawlyard.firstFrameMs !== null, null, { timeout: 30000 });
-
 const controlled = (page) =>
   page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 30000 });
-
-async function pointOf(page, what) {
-  const p = await page.evaluate((w) => window.brawlyard.pointOf(w), what);
-  assert.ok(!p.error, `${what}: ${p.error}`);
-  return p;
-}
 
 // Drags one level-1 fighter onto another and waits for the level 2.
 async function merge(page) {

@@ -10,22 +10,12 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawn } = require('node:child_process');
 const { chromium } = require('playwright-core');
-const { serve } = require('../../scripts/web-serve.js');
+const { CHROMIUM, GL_ARGS, pointOf, serveSite } = require('./support.js');
 
-const SITE = path.resolve(__dirname, '../../build/web');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const GL_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const PHONE = { viewport: { width: 540, height: 960 } };
 const NOTICE = 'SaveNoticePanel';
 
-let server;
-let url;
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(SITE, 'brawlyard.wasm')), 'build/web is not built: bash scripts/web.sh');
-  server = await serve(SITE);
-  url = `http://127.0.0.1:${server.address().port}/`;
-});
-test.after(() => server && server.close());
+const site = serveSite();
 
 function tempProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'brawlyard-saves-'));
@@ -47,7 +37,7 @@ async function until(page, check, timeout = 30000) {
 
 async function open(page, errors) {
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url);
+  await page.goto(site.url);
   return until(page, () => true);
 }
 
@@ -73,12 +63,6 @@ function frames(page, n) {
     const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
     next(count + 1);
   }), n);
-}
-
-async function pointOf(page, what) {
-  const p = await page.evaluate((w) => window.brawlyard.pointOf(w), what);
-  assert.ok(!p.error, `${what}: ${p.error}`);
-  return p;
 }
 
 // Drags one level-1 fighter onto another (waiting for two to arrive) and returns the merged slot. A
@@ -202,7 +186,7 @@ test.describe('browser saves', { concurrency: 3 }, () => {
       const errors = [];
       await open(page, errors);
       const cdp = await page.context().newCDPSession(page);
-      const origin = new URL(url).origin;
+      const origin = new URL(site.url).origin;
       await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
       await pauseSave(page);
       await page.waitForFunction(() => window.brawlyard.saves().failing, null, { timeout: 10000 });
@@ -287,7 +271,7 @@ test.describe('browser saves', { concurrency: 3 }, () => {
       // The second tab does not start the game while the first plays.
       const b = await context.newPage();
       b.on('pageerror', (e) => errors.push(e.message));
-      await b.goto(url);
+      await b.goto(site.url);
       await b.waitForSelector('#elsewhere', { state: 'visible', timeout: 20000 });
       assert.match(await b.textContent('#elsewhere'), /Brawlyard is open in another tab/);
       assert.equal(await b.evaluate(() => window.brawlyard.firstFrameMs), null);
@@ -308,7 +292,7 @@ test.describe('browser saves', { concurrency: 3 }, () => {
 
       const c = await context.newPage();
       c.on('pageerror', (e) => errors.push(e.message));
-      await c.goto(url);
+      await c.goto(site.url);
       await c.waitForSelector('#elsewhere', { state: 'visible', timeout: 20000 });
       await c.click('#play-here');
       const seen = await until(c, new Function(`return (s) => s.field[${fromB}] === 2`)());
@@ -343,7 +327,7 @@ test.describe('browser saves', { concurrency: 3 }, () => {
       // A new profile that holds only the earlier layout: a database named after the folder.
       const second = await browser.newContext(PHONE);
       const old = await second.newPage();
-      await old.goto(url + 'online.txt');
+      await old.goto(site.url + 'online.txt');
       await old.evaluate(([db, log]) => new Promise((resolve, reject) => {
         const request = indexedDB.open('/data', 21);
         request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
@@ -379,7 +363,7 @@ test.describe('browser saves', { concurrency: 3 }, () => {
 
       const b = await context.newPage();
       b.on('pageerror', (e) => errors.push(e.message));
-      await b.goto(url);
+      await b.goto(site.url);
       await b.waitForSelector('#elsewhere', { state: 'visible', timeout: 20000 });
       await b.click('#play-here');
       await until(b, new Function(`return (s) => s.field[${fromA}] === 2`)());

@@ -492,16 +492,18 @@ void CopyFile(const std::string& from, const std::string& to) {
 }  // namespace
 
 TEST_F(StoreFileTest, AStoreFailingItsCheckIsKeptAsideOrRefused) {
-  // A backup copied over the store while the -wal of the newer one stayed beside it.
+  // A backup of the store copied over it while the -wal of the newer state stayed beside it.
   const std::string backup = (dir_ / "backup.sqlite").string();
   {
-    auto older = Store::Open(backup);
+    auto older = Store::Open(path_);
     for (int i = 0; i < 200; ++i) older->SetString("old" + std::to_string(i), std::string(300, 'o'));
     older->Save();
   }
+  CopyFile(path_, backup);
   const std::string staleWal = (dir_ / "stale-wal").string();
   {
     auto newer = Store::Open(path_);
+    newer->DeleteAll();
     for (int i = 0; i < 50; ++i) newer->SetString("new" + std::to_string(i), std::string(500, 'n'));
     newer->Save();
   }
@@ -568,6 +570,101 @@ TEST_F(StoreFileTest, AWalLeftWithoutItsDatabaseIsKeptAside) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("prefs.sqlite.orphan.1-wal"), std::string::npos) << notices[0];
   EXPECT_TRUE(Snapshot().at("prefs.sqlite.orphan.1-wal") == wal);
+}
+
+// A -wal copied from another store of the game: whether its pages fit the file (the check passes,
+// only the id tells it apart) or not, only the -wal is set aside and the store opens as committed.
+TEST_F(StoreFileTest, AWalOfAnotherStoreIsKeptAsideAndTheStoreOpensAsCommitted) {
+  struct Case {
+    const char* what;
+    int ownRows, otherRows;  // rows besides gameData
+  };
+  const Case cases[] = {{"its pages fit", 0, 0}, {"its pages do not fit", 200, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    auto fill = [](Store& store, int rows, std::size_t size, const std::string& record) {
+      for (int i = 0; i < rows; ++i) store.SetString("row" + std::to_string(i), std::string(size, 'r'));
+      store.SetString("gameData", record);
+      store.Save();
+    };
+    fill(*Store::Open(path_), c.ownRows, 300, "own");
+    const std::string other = (dir_ / "other.sqlite").string();
+    {
+      auto store = Store::Open(other);
+      fill(*store, c.otherRows, 500, "other, older");
+      store.reset();
+      store = Store::Open(other);
+      fill(*store, c.otherRows / 3, 700, "other");
+      CopyFile(other + "-wal", path_ + "-wal");
+    }
+    const auto before = Snapshot();
+    auto kept = [this] {
+      auto files = Snapshot();
+      files.erase("prefs.sqlite-shm");
+      return files;
+    };
+    eng::StoreOptions readOnly;
+    readOnly.readOnly = true;
+    for (const eng::StoreOptions& refusing : {eng::StoreOptions{}, readOnly}) {
+      try {
+        Store::Open(path_, refusing);
+        ADD_FAILURE() << "a foreign -wal was accepted";
+      } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("its -wal belongs to another store"), std::string::npos)
+            << e.what();
+      }
+    }
+    EXPECT_TRUE(kept() == before) << Listing();
+
+    std::vector<std::string> notices;
+    eng::StoreOptions play;
+    play.setAsideDamaged = true;
+    play.notice = [&](const std::string& line) { notices.push_back(line); };
+    auto store = Store::Open(path_, play);
+    EXPECT_EQ(store->GetString("gameData"), "own");
+    EXPECT_EQ(store->Keys().size(), static_cast<std::size_t>(c.ownRows + 1));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("kept aside as '" + path_ + ".foreign.1-wal'"), std::string::npos)
+        << notices[0];
+    const auto after = Snapshot();
+    EXPECT_TRUE(after.at("prefs.sqlite.foreign.1-wal") == before.at("prefs.sqlite-wal"));
+    EXPECT_TRUE(after.at("prefs.sqlite") == before.at("prefs.sqlite"));
+    store->SetString("gameData", "own, later");
+    store->Save();
+    store.reset();
+    EXPECT_EQ(Store::Open(path_, readOnly)->GetString("gameData"), "own, later");
+  }
+}
+
+// What a crash leaves: the file and its -wal as they were just after a commit. The -wal is the
+// store's own and is applied, for a store made with an id and for one made before ids were kept.
+TEST_F(StoreFileTest, ACommitLeftInItsOwnWalByACrashIsApplied) {
+  const std::string crashed = (dir_ / "crashed.sqlite").string();
+  auto crashAfterCommit = [&] {
+    auto store = Store::Open(path_);
+    store->SetInt("n", store->GetInt("n") + 1);
+    store->Save();
+    ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+    CopyFile(path_, crashed);
+    CopyFile(path_ + "-wal", crashed + "-wal");
+  };
+  auto reopened = [&] {
+    std::vector<std::string> notices;
+    eng::StoreOptions play;
+    play.setAsideDamaged = true;
+    play.notice = [&](const std::string& line) { notices.push_back(line); };
+    auto store = Store::Open(crashed, play);
+    EXPECT_TRUE(notices.empty()) << notices[0];
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{"n"});
+    return store->GetInt("n");
+  };
+  Sql("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+      "ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs VALUES('n', 0, 5, NULL, NULL)");
+  crashAfterCommit();
+  EXPECT_EQ(reopened(), 6) << "a store made before ids";
+  crashAfterCommit();
+  EXPECT_EQ(reopened(), 7);
 }
 
 TEST_F(StoreFileTest, AReadOnlyOpenWritesNothing) {

@@ -7,6 +7,7 @@
 // Projection() is the usual OpenGL perspective (clip z -1..1). ScreenPointToRay and WorldToScreenPoint
 // agree exactly with Projection(aspect) * View(). Screen pixels: origin top-left, y down.
 #include <cstdint>
+#include <limits>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -77,6 +78,9 @@ class Camera : public Behaviour {
 
  private:
   float TanHalfFov() const;
+  // The tangent is asked for on every cast and screen point: kept for the field of view it was made for.
+  mutable float tanFor_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float tan_ = 0.f;
 };
 
 }  // namespace eng

@@ -7,11 +7,11 @@
 // Projection() is the usual OpenGL perspective (clip z -1..1). ScreenPointToRay and WorldToScreenPoint
 // agree exactly with Projection(aspect) * View(). Screen pixels: origin top-left, y down.
 #include <cstdint>
-#include <limits>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>

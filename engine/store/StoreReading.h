@@ -23,6 +23,11 @@ class StoreReading {
     }
     return int_;
   }
+  // store.HasKey(key).
+  bool Has(const Store& store) {
+    if (!Fresh(store, Kind::Has)) has_ = store.HasKey(key_);
+    return has_;
+  }
   // The key's value as a float when the key is there (store.HasKey then store.GetFloat).
   std::optional<float> Float(const Store& store) {
     if (!Fresh(store, Kind::Float))
@@ -31,7 +36,7 @@ class StoreReading {
   }
 
  private:
-  enum class Kind { None, Int, Float };
+  enum class Kind { None, Int, Float, Has };
   // Whether the kept answer of this kind still holds; marks it as holding from now on.
   bool Fresh(const Store& store, Kind kind) {
     const std::uint64_t now = store.ChangeCount();
@@ -46,6 +51,7 @@ class StoreReading {
   std::uint64_t seen_ = 0;
   int def_ = 0;
   int int_ = 0;
+  bool has_ = false;
   std::optional<float> float_;
 };
 

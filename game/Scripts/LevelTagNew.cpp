@@ -64,8 +64,8 @@ std::optional<float> LevelTagNew::DistanceUnder(const eng::Camera& camera, const
                     box_->pixelSize == text_->pixelSize && box_->referenceHeight == text_->referenceHeight &&
                     box_->outlineWidth == text_->outlineWidth && box_->shownSize == shownSize;
   if (!same) {
-    Box b{anchor,          &camera,           cameraVersion,      camera.fieldOfView, screen.width, screen.height,
-          text_->pixelSize, text_->referenceHeight, text_->outlineWidth, shownSize};
+    Box b{anchor,        &camera,          cameraVersion,          camera.fieldOfView,  screen.width,
+          screen.height, text_->pixelSize, text_->referenceHeight, text_->outlineWidth, shownSize};
     const eng::ScreenPoint at = camera.WorldToScreenPoint(anchor, screen);
     const float height = static_cast<float>(screen.height);
     const float size = text_->PixelSizeFor(height);
@@ -78,6 +78,7 @@ std::optional<float> LevelTagNew::DistanceUnder(const eng::Camera& camera, const
   }
   const Box& b = *box_;
   if (!b.inFront) return std::nullopt;
-  if (std::abs(px.x - b.centre.x) > b.halfWidth || std::abs(px.y - b.centre.y) > b.halfHeight) return std::nullopt;
+  if (std::abs(px.x - b.centre.x) > b.halfWidth || std::abs(px.y - b.centre.y) > b.halfHeight)
+    return std::nullopt;
   return glm::distance(anchor, eye);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The level number floating over a fighter, so its level never depends on colour alone.
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 
 #include "scene/Behaviour.h"

@@ -19,8 +19,9 @@ void UiManagerMainNew::OnCreated() {
 bool UiManagerMainNew::IsUnlocked(int game) const {
   if (game < 1 || game > 3) return false;
   eng::World& world = GetWorld();
-  thread_local eng::StoreReading unlocked[3] = {eng::StoreReading(kUnlockKeys[0]), eng::StoreReading(kUnlockKeys[1]),
-                                                 eng::StoreReading(kUnlockKeys[2])};
+  thread_local eng::StoreReading unlocked[3] = {eng::StoreReading(kUnlockKeys[0]),
+                                                eng::StoreReading(kUnlockKeys[1]),
+                                                eng::StoreReading(kUnlockKeys[2])};
   return world.HasStore() && unlocked[game - 1].Int(world.GetStore(), 0) == 1;
 }
 

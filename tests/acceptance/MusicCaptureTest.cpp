@@ -32,8 +32,8 @@ Capture RunPlayground(const std::string& script) {
   test::WriteFile(dir / "script.txt", script);
   const std::string raw = dir / "sound.raw";
   const test::ExeResult r =
-      test::RunBrawlyard("--offscreen --scene 1 --seconds 12 --size 180x320 --script " + (dir / "script.txt") +
-                             " --data-dir " + dir.path.string(),
+      test::RunBrawlyard("--offscreen --scene 1 --seconds 12 --size 180x320 --script " +
+                             (dir / "script.txt") + " --data-dir " + dir.path.string(),
                          "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw);
   Capture c;
   c.output = r.output;
@@ -60,8 +60,8 @@ TEST(MusicCapture, PlaysInThePlaygroundWhileTheSettingIsOnAndStopsWhenItIsOff) {
   ASSERT_TRUE(on.ran) << on.output;
   if (on.samples.empty()) GTEST_SKIP() << "no disk audio driver in this SDL: " << on.output;
   // The capture runs in real time while the audio device is open, and an offscreen run may go
-  // several times faster than real time (12 s of play took 1.5-3 s): ask only for a second of sound, and judge its last half second (well
-  // after the switches, however fast the run went).
+  // several times faster than real time (12 s of play took 1.5-3 s): ask only for a second of sound, and
+  // judge its last half second (well after the switches, however fast the run went).
   ASSERT_GE(on.samples.size(), static_cast<size_t>(kRate * kChannels));
   EXPECT_GT(PeakOfLast(on, 0.5f), 2000) << "music plays after the effects went off";
 

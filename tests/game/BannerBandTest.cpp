@@ -26,7 +26,8 @@ TEST_F(BannerBand, StaysInItsBandAfterEveryResize) {
     EXPECT_GE(banner.x, 0.f) << at;
     EXPECT_LE(banner.x + banner.w, static_cast<float>(size.width)) << at;
     for (const char* name : {"SpeedUpgrade", "MonsterUpgrade", "IncomeUpgrade", "BattleButton"}) {
-      EXPECT_FALSE(Overlaps(banner, eng::UiScreenRect(*world->FindAnyState(name)))) << at << ": over " << name;
+      EXPECT_FALSE(Overlaps(banner, eng::UiScreenRect(*world->FindAnyState(name))))
+          << at << ": over " << name;
       EXPECT_TRUE(eng::ClickByName(*world, name)) << at << ": " << name << " takes presses";
     }
   }

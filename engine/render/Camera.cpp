@@ -46,7 +46,11 @@ std::vector<Camera*> Camera::AllInDrawOrder(World& world) {
 
 float Camera::TanHalfFov() const {
   const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, kMinFov, kMaxFov) : 60.f;
-  return std::tan(glm::radians(fov) * 0.5f);
+  if (fov != tanFor_) {
+    tan_ = std::tan(glm::radians(fov) * 0.5f);
+    tanFor_ = fov;
+  }
+  return tan_;
 }
 
 glm::mat4 Camera::View() const {

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ class Camera : public Behaviour {
 
  private:
   float TanHalfFov() const;
+  // The tangent is asked for on every cast and screen point: kept for the field of view it was made for.
+  mutable float tanFor_ = std::numeric_limits<float>::quiet_NaN();
+  mutable float tan_ = 0.f;
 };
 
 }  // namespace eng

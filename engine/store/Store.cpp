@@ -141,6 +141,12 @@ struct Store::Batch {
   bool checkpoint = false;
 };
 
+// Each store's change count starts 2^40 past the one made before it: counts of two stores never meet.
+static std::uint64_t FirstChangeCount() {
+  static std::atomic<std::uint64_t> stores{0};
+  return stores.fetch_add(1, std::memory_order_relaxed) << 40;
+}
+
 struct Store::Impl {
   // Declared first so that it is closed after the statements are finalized.
   DbPtr db;  // null for a store in memory, whose Save only forgets what is pending
@@ -153,7 +159,7 @@ struct Store::Impl {
   std::set<std::string, std::less<>> dirty;
   bool clearAll = false;  // DeleteAll is pending: Save empties the table before writing dirty keys
   std::function<void()> onCommit;
-  std::uint64_t changes = 0;
+  std::uint64_t changes = FirstChangeCount();
   Store::Collected held;  // outcomes Save() collected before its own commit, for the next Collect()
   bool inFlight = false;  // a background batch was started and not collected (caller's thread only)
   std::optional<Batch> job;

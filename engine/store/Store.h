@@ -72,7 +72,8 @@ class Store {
   void Save();
   bool HasPendingChanges() const;
   // Bumped by every Set, DeleteKey and DeleteAll, whether or not the value differs: a cheap way for
-  // a caller to see that something changed since it last looked.
+  // a caller to see that something changed since it last looked. Each store starts its count far
+  // from every other store's in the process, so a count seen on one store is never seen on another.
   std::uint64_t ChangeCount() const;
 
   // Starts committing the pending changes on the writer thread and returns at once. Returns false

@@ -30,7 +30,10 @@ glm::vec4 UiButton::CurrentTint() const {
 
 void UiButton::OnFrame() {
   const float target = (pressAnimation && pressed_ && interactable) ? pressedScale : 1.f;
-  if (factor_ == target) return;
+  if (factor_ == target) {
+    if (!pressed_ && factor_ == 1.f) PauseFrames();
+    return;
+  }
   SceneObject& o = Object();
   if (factor_ == 1.f) baseScale_ = o.LocalScale();  // leaving rest: the scale to come back to
   const float span = std::abs(1.f - pressedScale);

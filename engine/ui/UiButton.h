@@ -53,7 +53,11 @@ class UiButton : public Behaviour {
 
  private:
   friend class UiEvents;
-  void SetPressed(bool on) { pressed_ = on; }
+  // A button at rest leaves the frame walk; a press brings it back to animate.
+  void SetPressed(bool on) {
+    pressed_ = on;
+    if (on) ResumeFrames();
+  }
   void RestoreScale();
 
   bool pressed_ = false;

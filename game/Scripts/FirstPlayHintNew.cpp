@@ -52,6 +52,12 @@ void FirstPlayHintNew::OnFrame() {
   // first upgrade bought ends the hint, even one bought before any merge.
   if (values->speedLevel + values->monsterLevel + values->incomeLevel > 3) Advance(Step::Done);
   if (step_ == Step::Merge && collection->highestMonsterLevel >= 2) Advance(Step::Upgrade);
+  // Past its last step the hint never shows again: hidden, it leaves the frame walk for good.
+  if (step_ == Step::Done) {
+    if (hand && hand->ActiveSelf()) hand->SetActive(false);
+    PauseFrames();
+    return;
+  }
 
   time_ += GetWorld().GetTime().unscaledDeltaTime;
   const float t = std::fmod(time_, kSwipeSeconds + kRestSeconds);

@@ -22,6 +22,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 
 GameValuesNew* GameValuesNew::values = nullptr;
 
@@ -258,7 +259,8 @@ void GameValuesNew::OnFrame() {
   if (!loaded && !Restore()) return;
   adsTimer += dt;
   if (timeToMiniGame > 0) timeToMiniGame -= dt;
-  adsRemoved = world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
+  thread_local eng::StoreReading removeAds("removeAds");
+  adsRemoved = world.HasStore() && removeAds.Int(world.GetStore(), 0) == 1;
 }
 
 void GameValuesNew::InstallSaving(eng::World& world) {

@@ -12,6 +12,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 
@@ -30,8 +31,11 @@ float GetCoinButtonNew::CooldownSeconds(eng::World& world) {
 
 float GetCoinButtonNew::CooldownLeft(eng::World& world) {
   const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
-  if (!values || !world.HasStore() || !world.GetStore().HasKey(kLastVideoKey)) return 0.f;
-  const float since = values->playTime - world.GetStore().GetFloat(kLastVideoKey, 0.f);
+  thread_local eng::StoreReading lastVideo(kLastVideoKey);
+  if (!values || !world.HasStore()) return 0.f;
+  const std::optional<float> last = lastVideo.Float(world.GetStore());
+  if (!last) return 0.f;
+  const float since = values->playTime - *last;
   // A play time behind the record (a reset record) frees the offer rather than locking it.
   if (!std::isfinite(since) || since < 0.f) return 0.f;
   return std::max(CooldownSeconds(world) - since, 0.f);

@@ -9,6 +9,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 #include "ui/UiGraphic.h"
 
 float InactiveTimerNew::SecondsToAd() {
@@ -28,7 +29,8 @@ bool InactiveTimerNew::NoticeShown() const {
 void InactiveTimerNew::OnFrame() {
   eng::World& world = GetWorld();
   // Read the store as well: the flag may have been bought this frame.
-  const bool removed = world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
+  thread_local eng::StoreReading removeAds("removeAds");
+  const bool removed = world.HasStore() && removeAds.Int(world.GetStore(), 0) == 1;
   const float left = removed ? -1.f : SecondsToAd();
   const bool show = left >= 0.f && left <= kWarnSeconds;
   if (notice && notice->ActiveSelf() != show) notice->SetActive(show);

@@ -47,19 +47,38 @@ std::optional<float> LevelTagNew::DistanceUnder(const eng::Camera& camera, const
   if (!text_ || !IsActiveAndEnabled()) return std::nullopt;
   // The number shows the fighter's level as soon as it runs; until then the level stands for it.
   const MonsterNew* monster = Object().Get<MonsterNew>();
-  const std::string shown = !text_->text.empty() ? text_->text
-                            : monster            ? std::to_string(monster->level)
-                                                 : "";
-  if (shown.empty() || !(text_->Opacity() * text_->colour.a > 0.f) || !text_->IsActiveAndEnabled())
+  // Only the number of characters shown matters here: counted, not copied.
+  size_t shownSize = text_->text.size();
+  if (shownSize == 0 && monster) {
+    long long n = monster->level;
+    shownSize = n < 0 ? 2 : 1;
+    for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++shownSize;
+  }
+  if (shownSize == 0 || !(text_->Opacity() * text_->colour.a > 0.f) || !text_->IsActiveAndEnabled())
     return std::nullopt;
   const glm::vec3 anchor = text_->Anchor();
-  const eng::ScreenPoint at = camera.WorldToScreenPoint(anchor, screen);
-  if (!at.InFront()) return std::nullopt;
-  const float height = static_cast<float>(screen.height);
-  const float size = text_->PixelSizeFor(height);
-  const float outline = text_->OutlineFor(height);
-  const float halfWidth = 0.5f * kDigitAdvance * size * static_cast<float>(shown.size()) + outline;
-  const float halfHeight = kDigitHalfHeight * size + outline;
-  if (std::abs(px.x - at.px.x) > halfWidth || std::abs(px.y - at.px.y) > halfHeight) return std::nullopt;
+  const uint64_t cameraVersion = camera.Object().WorldVersion();
+  const bool same = box_ && box_->anchor == anchor && box_->camera == &camera &&
+                    box_->cameraVersion == cameraVersion && box_->fieldOfView == camera.fieldOfView &&
+                    box_->width == screen.width && box_->height == screen.height &&
+                    box_->pixelSize == text_->pixelSize && box_->referenceHeight == text_->referenceHeight &&
+                    box_->outlineWidth == text_->outlineWidth && box_->shownSize == shownSize;
+  if (!same) {
+    Box b{anchor,        &camera,          cameraVersion,          camera.fieldOfView,  screen.width,
+          screen.height, text_->pixelSize, text_->referenceHeight, text_->outlineWidth, shownSize};
+    const eng::ScreenPoint at = camera.WorldToScreenPoint(anchor, screen);
+    const float height = static_cast<float>(screen.height);
+    const float size = text_->PixelSizeFor(height);
+    const float outline = text_->OutlineFor(height);
+    b.centre = at.px;
+    b.inFront = at.InFront();
+    b.halfWidth = 0.5f * kDigitAdvance * size * static_cast<float>(shownSize) + outline;
+    b.halfHeight = kDigitHalfHeight * size + outline;
+    box_ = b;
+  }
+  const Box& b = *box_;
+  if (!b.inFront) return std::nullopt;
+  if (std::abs(px.x - b.centre.x) > b.halfWidth || std::abs(px.y - b.centre.y) > b.halfHeight)
+    return std::nullopt;
   return glm::distance(anchor, eye);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The level number floating over a fighter, so its level never depends on colour alone.
+#include <cstddef>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -32,4 +34,19 @@ class LevelTagNew : public eng::Behaviour {
   eng::WorldText* text_ = nullptr;
   MonsterNew* monster_ = nullptr;
   int shown_ = -1;
+  // The number's box on screen, asked for on every frame a finger holds a fighter: kept until the
+  // number, the camera, the picture or the text's sizes change.
+  struct Box {
+    glm::vec3 anchor{0.f};
+    const eng::Camera* camera = nullptr;
+    uint64_t cameraVersion = 0;
+    float fieldOfView = 0.f;
+    int width = -1, height = -1;
+    float pixelSize = 0.f, referenceHeight = 0.f, outlineWidth = 0.f;
+    size_t shownSize = 0;
+    glm::vec2 centre{0.f};
+    bool inFront = false;
+    float halfWidth = 0.f, halfHeight = 0.f;
+  };
+  mutable std::optional<Box> box_;
 };

@@ -8,6 +8,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 
 UiManagerMainNew* UiManagerMainNew::instance = nullptr;
 
@@ -18,7 +19,10 @@ void UiManagerMainNew::OnCreated() {
 bool UiManagerMainNew::IsUnlocked(int game) const {
   if (game < 1 || game > 3) return false;
   eng::World& world = GetWorld();
-  return world.HasStore() && world.GetStore().GetInt(kUnlockKeys[game - 1], 0) == 1;
+  thread_local eng::StoreReading unlocked[3] = {eng::StoreReading(kUnlockKeys[0]),
+                                                eng::StoreReading(kUnlockKeys[1]),
+                                                eng::StoreReading(kUnlockKeys[2])};
+  return world.HasStore() && unlocked[game - 1].Int(world.GetStore(), 0) == 1;
 }
 
 float UiManagerMainNew::TimeToMiniGame() const {

@@ -13,6 +13,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 #include "tween/Tweens.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
@@ -126,8 +127,11 @@ float UpgradeButtonBase::VideoCooldownSeconds(eng::World& world) {
 
 float UpgradeButtonBase::VideoCooldownLeft(eng::World& world) {
   const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
-  if (!values || !world.HasStore() || !world.GetStore().HasKey(kVideoStepKey)) return 0.f;
-  const float since = values->playTime - world.GetStore().GetFloat(kVideoStepKey, 0.f);
+  thread_local eng::StoreReading videoStep(kVideoStepKey);
+  if (!values || !world.HasStore()) return 0.f;
+  const std::optional<float> last = videoStep.Float(world.GetStore());
+  if (!last) return 0.f;
+  const float since = values->playTime - *last;
   // A play time behind the record (a reset record) frees the offer rather than locking it.
   if (!std::isfinite(since) || since < 0.f) return 0.f;
   return std::max(VideoCooldownSeconds(world) - since, 0.f);

@@ -20,12 +20,14 @@
 #include <utility>
 
 #include "store/Store.h"
+#include "store/StoreReading.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::Store;
 using eng::StoreError;
+using eng::StoreReading;
 
 // A fresh folder per test, removed afterwards.
 class StoreFileTest : public testing::Test {
@@ -152,6 +154,39 @@ TEST(StoreTest, ChangesCountsEveryChangeAndNoRead) {
   store->DeleteKey("never there");
   store->Save();
   EXPECT_EQ(store->ChangeCount(), before + 1);
+}
+
+// A kept reading answers as the store does after every kind of change, and a reading handed a
+// second store (whose change count could otherwise match the first's) reads that store.
+TEST(StoreTest, ReadingFollowsItsStore) {
+  auto store = Store::OpenInMemory();
+  StoreReading flag("flag");
+  StoreReading when("when");
+  EXPECT_EQ(flag.Int(*store, 7), 7);
+  EXPECT_FALSE(flag.Has(*store));
+  EXPECT_FALSE(when.Float(*store));
+  store->SetInt("flag", 1);
+  store->SetFloat("when", 2.5f);
+  EXPECT_EQ(flag.Int(*store, 7), 1);
+  EXPECT_TRUE(flag.Has(*store));
+  EXPECT_EQ(when.Float(*store), 2.5f);
+  EXPECT_EQ(flag.Int(*store, 7), 1);  // asked again with no change between
+  store->DeleteKey("flag");
+  EXPECT_EQ(flag.Int(*store, 7), 7);
+  EXPECT_EQ(flag.Int(*store, 3), 3);  // another default is another answer
+  store->SetInt("flag", 1);
+  store->DeleteAll();
+  EXPECT_EQ(flag.Int(*store, 0), 0);
+  EXPECT_FALSE(when.Float(*store));
+
+  auto first = Store::OpenInMemory();
+  auto second = Store::OpenInMemory();
+  first->SetInt("flag", 1);
+  second->SetInt("flag", 2);
+  EXPECT_NE(first->ChangeCount(), second->ChangeCount());
+  StoreReading shared("flag");
+  EXPECT_EQ(shared.Int(*first), 1);
+  EXPECT_EQ(shared.Int(*second), 2);
 }
 
 TEST(StoreTest, InMemorySaveForgetsWhatIsPending) {

@@ -211,9 +211,17 @@ TEST_F(UiEventsTest, PressedButtonIsTintedAndShrinksThenComesBackExactly) {
   Step(8);
   EXPECT_EQ(a.Object().LocalScale(), glm::vec3(2.f, 2.f, 1.f));
   EXPECT_EQ(img.DrawColour(), img.colour);
+  // At rest it may leave the frame walk; the next press still shrinks it.
+  Step(8);
+  in.FeedPress(Px(150, 150));
+  Step(8);
+  EXPECT_FLOAT_EQ(a.Object().LocalScale().x, 2.f * a.pressedScale);
+  in.FeedRelease();
+  Step(8);
+  EXPECT_EQ(a.Object().LocalScale(), glm::vec3(2.f, 2.f, 1.f));
   a.interactable = false;
   EXPECT_EQ(img.DrawColour(), img.colour * a.disabledTint);
-  EXPECT_EQ(clicks["a"], 1);
+  EXPECT_EQ(clicks["a"], 2);
 }
 
 TEST_F(UiEventsTest, ClickByNameGivesTheCentreOrSaysWhy) {

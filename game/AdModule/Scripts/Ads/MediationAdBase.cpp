@@ -9,6 +9,7 @@
 #include "AdModule/Scripts/Ads/MediationAdsManager.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 
 MediationAdBase::~MediationAdBase() {
   Detach();
@@ -36,7 +37,8 @@ eng::AdMediation* MediationAdBase::Sdk() const {
 }
 
 bool MediationAdBase::AdsRemoved(eng::World& world) {
-  return world.HasStore() && world.GetStore().GetInt("removeAds", 0) == 1;
+  thread_local eng::StoreReading removeAds("removeAds");
+  return world.HasStore() && removeAds.Int(world.GetStore(), 0) == 1;
 }
 
 void MediationAdBase::Fire(std::function<void()>& callback) {

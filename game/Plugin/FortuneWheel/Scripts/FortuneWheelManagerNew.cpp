@@ -19,6 +19,7 @@
 #include "scene/SceneObject.h"
 #include "scene/World.h"
 #include "store/Store.h"
+#include "store/StoreReading.h"
 #include "ui/UiButton.h"
 #include "ui/UiGraphic.h"
 #include "ui/UiRect.h"
@@ -173,7 +174,8 @@ void FortuneWheelManagerNew::FinishSpin() {
 
 void FortuneWheelManagerNew::PayPending() {
   eng::World& world = GetWorld();
-  if (!world.HasStore() || !world.GetStore().HasKey(kPendingKey)) return;
+  thread_local eng::StoreReading pending(kPendingKey);
+  if (!world.HasStore() || !pending.Has(world.GetStore())) return;
   eng::Store& store = world.GetStore();
   const int index = store.GetInt(kPendingKey, -1);
   store.DeleteKey(kPendingKey);

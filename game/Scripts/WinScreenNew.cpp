@@ -19,7 +19,7 @@
 void AddReward(eng::World& world, double amount) {
   auto* gv = GameValuesNew::values;
   if (!gv) return;
-  gv->gold += amount;
+  gv->gold = GameValuesNew::AddAmount(gv->gold, amount);
   world.GetLog().Info("Reward " + GameValuesNew::FormatNumber(amount) + " gold");
 }
 

@@ -25,25 +25,6 @@ namespace fs = std::filesystem;
 using test::RunBrawlyard;
 using test::TempDir;
 
-extern "C" char** environ;
-
-// Starts the game with its output discarded; returns its pid.
-pid_t StartGame(const std::vector<std::string>& args) {
-  std::vector<std::string> words = args;
-  std::string exe = BRAWLYARD_EXE;
-  std::vector<char*> argv{exe.data()};
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // Whether some process holds the lock on `path` (tried without waiting, and let go at once).
 bool LockHeld(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -275,8 +256,8 @@ TEST(CommandLine, OneGamePerDataFolder) {
   const std::string data = dir / "d";
   ASSERT_EQ(RunBrawlyard("--headless --seconds 3 --data-dir " + data).code, 0);
   const std::string log = dir / "first.log";
-  const pid_t first =
-      StartGame({"--headless", "--fps", "1000", "--seconds", "86400", "--data-dir", data, "--log", log});
+  const pid_t first = test::StartBrawlyard(
+      {"--headless", "--fps", "1000", "--seconds", "86400", "--data-dir", data, "--log", log});
   ASSERT_GT(first, 0);
   // Its first log line comes after it took the folder (trying the lock here could take it first).
   for (int i = 0; i < 5000 && test::ReadFile(log).empty(); ++i)

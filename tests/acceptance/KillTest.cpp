@@ -29,8 +29,6 @@
 #include "json/Json.h"
 #include "support/RunExe.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,24 +38,6 @@ constexpr int kLanes = 4;  // data folders killed side by side
 constexpr int kRoundsPerLane = 50;
 constexpr int kFrames = 4 * kFps;        // a run saves on each of its frames
 constexpr int kMaxSavesBeforeKill = 32;  // far fewer than a run makes, so the kill comes before its end
-
-// Starts the binary with stdout and stderr discarded; returns its pid.
-pid_t Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string exe = BRAWLYARD_EXE;
-  argv.push_back(exe.data());
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 std::string IntegrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
@@ -106,8 +86,9 @@ void KillLane(const test::TempDir& root, int lane) {
   fs::create_directory(dir);
   const std::string script = root / "every-frame.script";
   auto run = [&](const std::string& log) {
-    return Start({"--headless", "--seconds", std::to_string(kFrames / kFps), "--fps", std::to_string(kFps),
-                  "--seed", "7", "--data-dir", dir, "--script", script, "--log", log});
+    return test::StartBrawlyard({"--headless", "--seconds", std::to_string(kFrames / kFps), "--fps",
+                                 std::to_string(kFps), "--seed", "7", "--data-dir", dir, "--script", script,
+                                 "--log", log});
   };
   // A whole run first, so every killed run starts from a loaded game.
   {
@@ -272,7 +253,7 @@ void BusyLane(const test::TempDir& root, int lane, const std::string& baseScript
     std::vector<std::string> args;
     std::istringstream words(Args(dir, script, kBusySeconds));
     for (std::string w; words >> w;) args.push_back(w);
-    const pid_t pid = Start(args);
+    const pid_t pid = test::StartBrawlyard(args);
     ASSERT_GT(pid, 0);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the brawlyard executable for whole-program tests and collects its exit code and output.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -8,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+extern "C" char** environ;
 
 namespace test {
 
@@ -33,6 +38,23 @@ inline ExeResult RunShell(const std::string& cmd) {
 inline ExeResult RunBrawlyard(const std::string& args, const std::string& env = "") {
   return RunShell(std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ") + env + " " +
                   BRAWLYARD_EXE + " " + args + " 2>&1");
+}
+
+// Starts the executable with stdout and stderr discarded and returns at once: its pid, or -1.
+inline pid_t StartBrawlyard(const std::vector<std::string>& args) {
+  std::string exe = BRAWLYARD_EXE;
+  std::vector<std::string> words = args;
+  std::vector<char*> argv{exe.data()};
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

@@ -8,6 +8,7 @@
 #include "MonsterNew.h"
 #include "NewRewardNew.h"
 #include "UpgradeButtonBase.h"
+#include "VideoRest.h"
 #include "app/Settings.h"
 #include "scene/SceneObject.h"
 #include "scene/World.h"
@@ -22,23 +23,18 @@ void GetCoinButtonNew::OnCreated() {
   if (button) button->onClick.AddListener([this] { OnClick(); });
 }
 
+namespace {
+constexpr VideoRest kRest{"offers.freeCoinsCooldownSeconds", GetCoinButtonNew::kDefaultCooldown,
+                          GetCoinButtonNew::kLastVideoKey};
+}  // namespace
+
 float GetCoinButtonNew::CooldownSeconds(eng::World& world) {
-  float seconds = kDefaultCooldown;
-  if (const eng::Settings* settings = world.GetService<eng::Settings>())
-    seconds = settings->GetFloat("offers.freeCoinsCooldownSeconds", kDefaultCooldown);
-  return std::isfinite(seconds) && seconds >= 0.f ? seconds : kDefaultCooldown;
+  return RestSeconds(world, kRest);
 }
 
 float GetCoinButtonNew::CooldownLeft(eng::World& world) {
-  const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
   thread_local eng::StoreReading lastVideo(kLastVideoKey);
-  if (!values || !world.HasStore()) return 0.f;
-  const std::optional<float> last = lastVideo.Float(world.GetStore());
-  if (!last) return 0.f;
-  const float since = values->playTime - *last;
-  // A play time behind the record (a reset record) frees the offer rather than locking it.
-  if (!std::isfinite(since) || since < 0.f) return 0.f;
-  return std::max(CooldownSeconds(world) - since, 0.f);
+  return RestLeft(world, kRest, lastVideo);
 }
 
 double GetCoinButtonNew::Amount() const {

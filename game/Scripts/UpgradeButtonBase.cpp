@@ -7,6 +7,7 @@
 
 #include "AdModule/Scripts/Ads/AdsManager.h"
 #include "GameValuesNew.h"
+#include "VideoRest.h"
 #include "app/Settings.h"
 #include "audio/AudioClip.h"
 #include "audio/AudioSource.h"
@@ -118,23 +119,18 @@ UpgradeButtonBase::Result UpgradeButtonBase::Buy() {
   return Result::Bought;
 }
 
+namespace {
+constexpr VideoRest kVideoRest{"upgrades.videoCooldownSeconds", UpgradeButtonBase::kDefaultVideoCooldown,
+                               UpgradeButtonBase::kVideoStepKey};
+}  // namespace
+
 float UpgradeButtonBase::VideoCooldownSeconds(eng::World& world) {
-  float seconds = kDefaultVideoCooldown;
-  if (const eng::Settings* settings = world.GetService<eng::Settings>())
-    seconds = settings->GetFloat("upgrades.videoCooldownSeconds", kDefaultVideoCooldown);
-  return std::isfinite(seconds) && seconds >= 0.f ? seconds : kDefaultVideoCooldown;
+  return RestSeconds(world, kVideoRest);
 }
 
 float UpgradeButtonBase::VideoCooldownLeft(eng::World& world) {
-  const GameValuesNew* values = GameValuesNew::InWorld(world, GameValuesNew::values);
   thread_local eng::StoreReading videoStep(kVideoStepKey);
-  if (!values || !world.HasStore()) return 0.f;
-  const std::optional<float> last = videoStep.Float(world.GetStore());
-  if (!last) return 0.f;
-  const float since = values->playTime - *last;
-  // A play time behind the record (a reset record) frees the offer rather than locking it.
-  if (!std::isfinite(since) || since < 0.f) return 0.f;
-  return std::max(VideoCooldownSeconds(world) - since, 0.f);
+  return RestLeft(world, kVideoRest, videoStep);
 }
 
 bool UpgradeButtonBase::BuyWithVideo() {

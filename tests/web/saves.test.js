@@ -97,13 +97,13 @@ async function merge(page) {
   }
 }
 
-// Closes what covers the field (a level-up's reward, the time-away pay, the new-fighter screen) until
-// BATTLE can be pressed again.
+// Closes what covers the field (a test ad by its X once it may close, a level-up's reward, the
+// time-away pay, the new-fighter screen) until BATTLE can be pressed again.
 async function clearScreens(page) {
-  for (let i = 0; i < 40; ++i) {
+  for (const end = Date.now() + 30000; Date.now() < end;) {
     const found = await page.evaluate(() => {
       if (!window.brawlyard.pointOf('BattleButton').error) return null;
-      for (const name of ['LevelUpCollect', 'OfflineCollect']) {
+      for (const name of ['TestAdClose', 'LevelUpCollect', 'OfflineCollect']) {
         const p = window.brawlyard.pointOf(name);
         if (!p.error) return p;
       }
@@ -113,7 +113,8 @@ async function clearScreens(page) {
     await page.mouse.click(found.x, found.y);
     await frames(page, 3);
   }
-  assert.fail('the field stays covered');
+  if (process.env.SAVES_TEST_SHOTS) await page.screenshot({ path: `${process.env.SAVES_TEST_SHOTS}/covered-${Date.now()}.png` });
+  assert.fail(`the field stays covered: ${JSON.stringify(await page.evaluate(() => window.brawlyard.state()))}`);
 }
 
 // A browser of our own on a profile, so that the test knows its process (to kill it).

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "Classes/FighterTables.h"
 #include "ui/Sprites.h"
 
 namespace game {
@@ -63,8 +64,9 @@ eng::SpriteShape Ring() {
   return s;
 }
 
-// A boxer's head and gloves over a jersey; `number` shows as a badge at the bottom right.
-eng::SpriteShape Portrait(bool enemy, int number) {
+// A boxer's head and gloves over a jersey whose colour follows `number` (the place in its table);
+// `level` shows as a badge at the bottom right.
+eng::SpriteShape Portrait(bool enemy, int number, int level) {
   const float hue = 0.07f + 0.137f * static_cast<float>(number);
   const glm::vec4 jersey = Hsv(hue, 0.7f, 0.85f);
   const glm::vec4 gloves = enemy ? glm::vec4(0.2f, 0.2f, 0.24f, 1.f) : Hsv(hue + 0.5f, 0.75f, 0.9f);
@@ -89,7 +91,7 @@ eng::SpriteShape Portrait(bool enemy, int number) {
   s.parts.push_back(Circle({0.66f, 0.66f}, 0.3f, {1.f, 0.8f, 0.2f, 1.f}, {0.55f, 0.3f, 0.02f, 1.f}, 0.05f));
   Part digits;
   digits.kind = Part::Kind::Text;
-  digits.text = std::to_string(number);
+  digits.text = std::to_string(level);
   digits.at = {0.66f, 0.66f};
   digits.size = glm::vec2(digits.text.size() > 2 ? 0.28f : 0.36f);
   digits.colour = {0.25f, 0.12f, 0.f, 1.f};
@@ -108,9 +110,12 @@ void RegisterPortraits(eng::World& world, const std::vector<AllyNew>& allies,
                        const std::vector<EnemyNew>& enemies) {
   auto& sprites = eng::Sprites::Of(world);
   for (size_t i = 0; i < allies.size(); ++i)
-    sprites.Register(allies[i].image, [n = static_cast<int>(i) + 1] { return Portrait(false, n); });
+    sprites.Register(allies[i].image, [n = static_cast<int>(i) + 1] { return Portrait(false, n, n); });
+  // An opponent's badge is the fighter level it is made for: the number a player sets against their
+  // own fighter's (its place in the table counts five opponents a level).
   for (size_t i = 0; i < enemies.size(); ++i)
-    sprites.Register(enemies[i].iamge, [n = static_cast<int>(i) + 1] { return Portrait(true, n); });
+    sprites.Register(enemies[i].iamge,
+                     [n = static_cast<int>(i) + 1] { return Portrait(true, n, EnemyAllyLevel(n)); });
 }
 
 }  // namespace game

@@ -26,6 +26,25 @@ TEST_F(Playground, EveryPortraitAndTheCoinHaveAShape) {
   EXPECT_GT(enemy.r, enemy.b);
 }
 
+// A portrait's badge is a level the player can set against their own: an ally's merge level, an
+// opponent's the fighter level it is made for (five opponents a level, so never its place in the table).
+TEST_F(Playground, PortraitBadgesShowTheFightersLevel) {
+  auto& sprites = eng::Sprites::Of(*world);
+  const auto badge = [&](const std::string& key) {
+    const eng::SpriteShape* shape = sprites.Find(key);
+    return shape ? shape->parts.back().text : std::string("no shape");
+  };
+  EXPECT_EQ(badge(Collection().Ally(7).image), "7");
+  struct Case {
+    int battle, strongest;
+  };
+  for (const Case c : {Case{1, 1}, Case{1, 3}, Case{3, 3}, Case{10, 12}, Case{57, 60}}) {
+    Collection().highestMonsterLevel = c.strongest;
+    EXPECT_EQ(badge(Collection().EnemyOfBattle(c.battle).iamge), std::to_string(c.strongest))
+        << "battle " << c.battle << ", strongest fighter " << c.strongest;
+  }
+}
+
 // The speed bag's beat ring is a rim that the bag shows through, drawn over the bag, not a disc.
 TEST_F(Playground, TheSpeedBagRingIsHollow) {
   eng::SceneObject* ring = world->FindAnyState("SpeedBagRing");

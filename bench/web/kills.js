@@ -1,9 +1,10 @@
 // Benchmark of the browser's loss window: a browser of its own on one profile, killed KILLS times
 // (SIGKILL of its whole process group) at seeded random moments of busy play (merges, an upgrade
 // bought when affordable, rewarded videos for coins, the sound setting, covering screens closed). The
-// page logs every change it shows as done (the field, gold, the sound setting, levels and experience), stamped with performance.now() and the game's step count.
-// Just before each kill that log is read; after the restart on the same profile the game it comes back
-// with is found in the log, and every change after that point was lost. Printed: per kill the lost
+// page logs every change it shows as done (the field, gold, the sound setting, levels and
+// experience), stamped with performance.now() and the game's step count. Just before each kill that
+// log is read; after the restart on the same profile the game it comes back with is found in the log,
+// and every change after that point was lost. Printed: per kill the lost
 // changes and the age of the oldest (the window that kill lost), then the changes lost older than
 // 1 s (by wall time and by game time; must be 0), the loss window (the largest age of a lost change),
 // the times from each restart to the first frame and to the playground, and the load average.
@@ -26,7 +27,8 @@ const VIDEO_ROUNDS = 0.25;    // the share of rounds that ask for a rewarded vid
 const OLD_MS = 1000;          // a change older than this must never be lost
 // What a change to the game is: the record's values that play moves (timers that run down on every
 // frame are left out; they are not progress).
-const KEYS = ['field', 'gold', 'soundOn', 'currentEXP', 'level', 'speedLevel', 'monsterLevel', 'incomeLevel', 'highestMonsterLevel'];
+const KEYS = ['field', 'gold', 'soundOn', 'currentEXP', 'level', 'speedLevel', 'monsterLevel', 'incomeLevel',
+  'highestMonsterLevel'];
 const UPGRADES = [['MonsterUpgrade', 'nextMonsterPrice'], ['SpeedUpgrade', 'nextSpeedPrice'], ['IncomeUpgrade', 'nextIncomePrice']];
 
 if (!Number.isInteger(KILLS) || KILLS < 1 || !Number.isInteger(SEED)) {
@@ -64,7 +66,9 @@ function recordChanges(keys) {
     const key = JSON.stringify(keys.map((k) => s[k]));
     if (key === last) return;
     last = key;
-    log.push({ t: performance.now(), steps: b.frame().steps, key, gold: s.gold, field: s.field });
+    // With the saves' generation at that moment: the commits made so far.
+    log.push({ t: performance.now(), steps: b.frame().steps, key, gold: s.gold, field: s.field,
+      generation: Module.brawlyardSaves ? Module.brawlyardSaves.generation : null });
   }
   const frame = () => {
     requestAnimationFrame(frame);
@@ -152,6 +156,23 @@ function lostBy(kill, back) {
   return { matched: kept >= 0, lost };
 }
 
+// For a game that is not in the log: the logged state (of any round so far) nearest to it, by the
+// number of values that differ, and those values.
+function nearest(logs, back) {
+  const want = JSON.parse(back.key);
+  let best = null;
+  logs.forEach((log, round) => log.forEach((c, i) => {
+    const got = JSON.parse(c.key);
+    const differ = KEYS.filter((k, j) => JSON.stringify(got[j]) !== JSON.stringify(want[j]));
+    if (!best || differ.length <= best.differ.length) best = { round, i, c, differ, got };
+  }));
+  if (!best) return 'nothing logged';
+  const values = best.differ.map((k) => `${k} ${JSON.stringify(best.got[KEYS.indexOf(k)])} there, ` +
+    `${JSON.stringify(want[KEYS.indexOf(k)])} back`);
+  return `nearest logged: round ${best.round + 1}, state ${best.i + 1} of ${logs[best.round].length} ` +
+    `(generation ${best.c.generation}); differs in ${values.join('; ') || 'nothing'}`;
+}
+
 (async () => {
   const server = await serve(SITE);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -163,6 +184,7 @@ function lostBy(kill, back) {
   const restarts = [];
   const playgrounds = [];
   const windows = [];
+  const logs = [];  // every round's log, to place a game that is not in its own
   let oldLost = 0;
   let oldLostGame = 0;
   let unmatched = 0;
@@ -195,6 +217,7 @@ function lostBy(kill, back) {
       current = await start(profile, url, errors);
       restarts.push(current.restartMs);
       playgrounds.push(current.playgroundMs);
+      logs.push(kill.log);
       const { matched, lost } = lostBy(kill, current.back);
       const oldest = lost.length ? lost[0] : null;
       const old = lost.filter((c) => c.ms > OLD_MS).length;
@@ -209,14 +232,17 @@ function lostBy(kill, back) {
       console.log(`kill ${k} after ${(playMs / 1000).toFixed(2)} s of play: ` +
         (matched ? `${lost.length} of ${kill.log.length} logged states lost` : 'the game that came back is not in the log') +
         (oldest ? `, oldest ${oldest.ms.toFixed(0)} ms (${oldest.gameS.toFixed(2)} s of game time)` : '') +
+        (lost.length > 1 ? `, newest ${lost[lost.length - 1].ms.toFixed(0)} ms` : '') +
         `; the newest change seen ${(kill.now - kill.log[kill.log.length - 1].t).toFixed(0)} ms before the kill` +
         `; saves: generation ${s.generation}, stored ${s.stored}${s.busy ? ', a write in flight' : ''}` +
         `${s.failing ? ', failing' : ''}; restart to first frame ${current.restartMs.toFixed(0)} ms, to the playground ` +
         `${current.playgroundMs.toFixed(0)} ms`);
       if (old || !matched) {
         const last = kill.log[kill.log.length - 1];
-        console.log(`  came back: gold ${current.back.gold}, field ${JSON.stringify(current.back.field)}; ` +
-          `last seen: gold ${last.gold}, field ${JSON.stringify(last.field)}`);
+        console.log(`  came back: gold ${current.back.gold}, field ${JSON.stringify(current.back.field)}, ` +
+          `generation ${current.back.generation}; last seen: gold ${last.gold}, field ${JSON.stringify(last.field)}, ` +
+          `generation ${last.generation}`);
+        if (!matched) console.log(`  ${nearest(logs, current.back)}`);
       }
     }
   } finally {

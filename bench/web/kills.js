@@ -74,6 +74,7 @@ function recordChanges(keys) {
     requestAnimationFrame(frame);
     setTimeout(look, 0);
   };
+  window.brawlyardLook = look;  // the read before a kill looks once more: a frame may have run since
   requestAnimationFrame(frame);
 }
 
@@ -202,6 +203,7 @@ function nearest(logs, back) {
       await sleep(playMs);
       // What the page showed as done, read just before the kill (the time between is added to ages).
       const kill = await current.run.page.evaluate(() => {
+        window.brawlyardLook();
         const f = window.brawlyard.frame();
         const s = window.brawlyard.saves();
         return { now: performance.now(), steps: f.steps, stepSeconds: f.stepSeconds, log: window.brawlyardChanges,

@@ -8,31 +8,15 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
 const { chromium } = require('playwright-core');
-const { CHROMIUM, GL_ARGS, pointOf, serveSite } = require('./support.js');
+const { CHROMIUM, GL_ARGS, PHONE, clearScreens, drag, launch, pointOf, serveSite, until } = require('./support.js');
 
-const PHONE = { viewport: { width: 540, height: 960 } };
 const NOTICE = 'SaveNoticePanel';
 
 const site = serveSite();
 
 function tempProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'brawlyard-saves-'));
-}
-
-// Waits until the game's state passes `check` (a function of the state, run in the page).
-async function until(page, check, timeout = 30000) {
-  await page.waitForFunction(
-    (src) => {
-      if (!window.brawlyard || window.brawlyard.firstFrameMs === null) return false;
-      const s = window.brawlyard.state();
-      return s.scene === 'PlayGround' && new Function('s', `return (${src})(s)`)(s);
-    },
-    check.toString(),
-    { timeout, polling: 100 },
-  );
-  return page.evaluate(() => window.brawlyard.state());
 }
 
 async function open(page, errors) {
@@ -57,14 +41,6 @@ async function pauseSave(page) {
   });
 }
 
-// Resolves once the page has drawn `n` more frames (the game's frame runs on each).
-function frames(page, n) {
-  return page.evaluate((count) => new Promise((resolve) => {
-    const next = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => next(left - 1)));
-    next(count + 1);
-  }), n);
-}
-
 // Drags one level-1 fighter onto another (waiting for two to arrive) and returns the merged slot. A
 // screen that opens meanwhile (a level-up) can take the drag: then it is closed and the drag made again.
 async function merge(page) {
@@ -72,19 +48,7 @@ async function merge(page) {
     await clearScreens(page);
     const before = await until(page, (s) => s.field.filter((l) => l === 1).length >= 2);
     const [from, to] = before.field.flatMap((l, i) => (l === 1 ? [i] : []));
-    const a = await pointOf(page, `fighter ${from}`);
-    const b = await pointOf(page, `platform ${to}`);
-    // A drawn frame between the steps (the game reads the pointer once a frame; on a loaded machine a
-    // frame takes 100 ms or more): a press and the move away in one frame would grab the wrong fighter.
-    await page.mouse.move(a.x, a.y);
-    await page.mouse.down();
-    await frames(page, 2);
-    for (let i = 1; i <= 4; ++i) {
-      await page.mouse.move(a.x + ((b.x - a.x) * i) / 4, a.y + ((b.y - a.y) * i) / 4);
-      await frames(page, 1);
-    }
-    await frames(page, 1);
-    await page.mouse.up();
+    await drag(page, from, to);
     try {
       await until(page, new Function(`return (s) => s.field[${to}] === 2`)(), attempt < 2 ? 5000 : 30000);
     } catch (e) {
@@ -95,48 +59,6 @@ async function merge(page) {
     await clearScreens(page);
     return to;
   }
-}
-
-// Closes what covers the field (a test ad by its X once it may close, a level-up's reward, the
-// time-away pay, the new-fighter screen) until BATTLE can be pressed again.
-async function clearScreens(page) {
-  for (const end = Date.now() + 30000; Date.now() < end;) {
-    const found = await page.evaluate(() => {
-      if (!window.brawlyard.pointOf('BattleButton').error) return null;
-      for (const name of ['TestAdClose', 'LevelUpCollect', 'OfflineCollect']) {
-        const p = window.brawlyard.pointOf(name);
-        if (!p.error) return p;
-      }
-      return { x: 270, y: 600 };  // the new-fighter screen closes on a tap anywhere
-    });
-    if (!found) return;
-    await page.mouse.click(found.x, found.y);
-    await frames(page, 3);
-  }
-  if (process.env.SAVES_TEST_SHOTS) await page.screenshot({ path: `${process.env.SAVES_TEST_SHOTS}/covered-${Date.now()}.png` });
-  assert.fail(`the field stays covered: ${JSON.stringify(await page.evaluate(() => window.brawlyard.state()))}`);
-}
-
-// A browser of our own on a profile, so that the test knows its process (to kill it).
-async function launch(profile) {
-  fs.rmSync(path.join(profile, 'DevToolsActivePort'), { force: true });
-  const proc = spawn(
-    CHROMIUM,
-    ['--headless', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--no-first-run', '--no-default-browser-check', '--remote-debugging-port=0',
-      `--user-data-dir=${profile}`, '--window-size=540,960', ...GL_ARGS, 'about:blank'],
-    { detached: true, stdio: 'ignore' },
-  );
-  const exited = new Promise((resolve) => proc.on('exit', resolve));
-  // The browser writes its debugging port here once it listens.
-  const portFile = path.join(profile, 'DevToolsActivePort');
-  const readPort = () => (fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8').split('\n') : []);
-  for (let i = 0; i < 600 && readPort().length < 2; ++i) await new Promise((r) => setTimeout(r, 50));
-  const port = readPort()[0];
-  assert.ok(port, 'the browser did not start');
-  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
-  const page = await browser.contexts()[0].newPage();
-  await page.setViewportSize(PHONE.viewport);
-  return { proc, exited, browser, page };
 }
 
 // Each test has a browser and a profile of its own: three run at a time.
